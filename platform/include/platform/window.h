@@ -1,0 +1,97 @@
+// Windows on the text screen: a frame (border and title) around a content
+// area, drawn over the cells under it, which are saved and put back when the
+// window closes. Drawing goes into the window's own content buffer and shows
+// on screen when the window is updated (or at once for direct windows).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using WindowHandle = int16_t;
+constexpr WindowHandle NO_WINDOW = -1;
+
+// Failure codes of the window layer (negative handles).
+constexpr int WINDOW_ERR_PLACE = -1;    // does not fit on the screen
+constexpr int WINDOW_ERR_TABLE = -2;    // window table full
+constexpr int WINDOW_ERR_SIZE = -3;     // content or frame sizes invalid
+
+struct WindowSpec {
+  int top = 0, left = 0;          // outer corner on the screen
+  int height = 0, width = 0;      // outer size
+  int content_rows = 0, content_cols = 0;
+  bool save_under = true;
+  std::string title;              // copied; empty for none
+  uint8_t title_class = 1;
+  uint8_t border_style = 0;       // 0 none, 1 single, 2 double (255 means 2)
+  uint8_t border_class = 1;
+  bool cursor = false;
+  bool direct = false;            // draws show at once
+  bool hidden = false;            // exists, shown only by ExplodeWindow/UpdateWindow
+};
+
+// Placement: a coordinate with bit 7 set is explicit (its low 7 bits), 0 is
+// centred (rows in the work area below the title bar), any other value is
+// explicit. Returns 0 and the corner, or WINDOW_ERR_PLACE.
+int PlaceWindow(int row, int col, int height, int width, int& top, int& left);
+void SetWorkAreaTop(int row);
+int WorkAreaTop();
+// Centre of the work area.
+void GetScreenCentre(int& row, int& col);
+
+WindowHandle OpenWindow(const WindowSpec& spec);
+void CloseWindow(WindowHandle w);
+bool IsWindowOpen(WindowHandle w);
+// Takes the window off the screen (its saved cells back) and keeps it.
+void HideWindow(WindowHandle w);
+
+void SelectWindow(WindowHandle w);
+WindowHandle CurrentWindow();
+// Paints the window (frame and visible content) onto the screen; the first
+// paint of a hidden window shows it.
+void UpdateWindow(WindowHandle w = NO_WINDOW);
+// Shows the window, its content blanked first in `cls` when `blank`.
+void ExplodeWindow(WindowHandle w, bool blank, int cls);
+void DrawWindowFrame(WindowHandle w, bool active);
+
+// The current window becomes inactive (frame drawn inactive) and is kept on
+// a stack; ResumeWindow makes the last one current and active again.
+void SuspendWindow();
+void ResumeWindow();
+// A window that SuspendWindow and ResumeWindow leave alone (the error window).
+void SetUnsuspendedWindow(WindowHandle w);
+
+void SetWindowScroll(WindowHandle w, int row, int col);
+// Screen position of content cell (0, 0), less the scroll offset.
+void GetWindowOrigin(WindowHandle w, int& row, int& col);
+void GetWindowSpec(WindowHandle w, WindowSpec& spec);
+int WindowPalette(WindowHandle w);
+
+// Drawing in the current window's content area, clipped to it.
+void PutText(int row, int col, std::string_view text, int cls);
+void FillArea(int row, int col, int rows, int cols, uint8_t ch, int cls);
+// Word-wrapped write from (row, col), each line starting at col. Returns
+// true when all of the text fitted; end_row/end_col give where it ended.
+bool WriteWrapped(int row, int col, std::string_view text, int cls, int& end_row,
+                  int& end_col);
+bool WriteWrapped(int row, int col, std::string_view text, int cls);
+
+// Measures a text word-wrapped at `width`: widest line, number of lines and
+// whether a word had to be cut.
+struct TextMeasure {
+  int widest = 0;
+  int lines = 0;
+  bool cut = false;
+};
+TextMeasure MeasureWrappedText(std::string_view text, int width);
+
+// Window cursor: placed in content coordinates of the current window.
+void PlaceCursor(int row, int col);
+void ShowCursor();
+void HideCursor();
+
+// Closes every window without restoring anything (start-up and tests).
+void ResetWindows();
+
+}  // namespace platform

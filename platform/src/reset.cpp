@@ -1,0 +1,23 @@
+#include "platform/reset.h"
+
+#include "platform/boxes.h"
+#include "platform/keys.h"
+#include "platform/list.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace platform {
+
+void ResetPlatform() {
+  ResetBoxes();
+  ResetWindows();
+  ResetLists();
+  ResetKeyboard();
+  ResetPalettes();
+  for (Cell& c : Screen().Cells()) c = Cell{};
+  SetScreenCursor(0, 0);
+  HideScreenCursor();
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Whole-program tests: the program runs in a process of its own (it keeps
+// state set once per run and ends the process itself on some paths), on the
+// memory display with scripted keys and the fake clock, chosen here and not
+// by any setting a user could make. Snapshots, standard output and the exit
+// status come back to the test.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen_session.h"
+
+namespace harness {
+
+struct ProgramResult {
+  int exit_status = -1;      // status the program exited with; -1 when killed
+  int signal = 0;            // the signal that ended it, if any
+  bool script_ended = false; // it was still waiting for keys when the script ran out
+  std::vector<Snapshot> snapshots;
+  Snapshot final_screen;
+  std::string stdout_text;
+};
+
+struct ProgramRun {
+  // Runs in the child after the session is set up (drive map, files...).
+  std::function<void()> setup;
+  // The program; its return value is the exit status.
+  std::function<int()> program;
+  // Keys fed at the start, and after each snapshot in turn.
+  std::function<void(platform::ScriptedKeys&)> keys;
+  std::vector<std::function<void(platform::ScriptedKeys&)>> then;
+  int timeout_seconds = 30;
+};
+
+ProgramResult RunProgram(const ProgramRun& run);
+
+// Exit status of a child whose script ran out.
+constexpr int SCRIPT_ENDED_STATUS = 86;
+
+}  // namespace harness

@@ -1,0 +1,89 @@
+#include "screen_session.h"
+
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/reset.h"
+
+namespace harness {
+
+bool Snapshot::Contains(std::string_view s) const { return Find(s) >= 0; }
+
+int Snapshot::Find(std::string_view s) const {
+  for (int r = 0; r < platform::SCREEN_ROWS; ++r)
+    if (Row(r).find(s) != std::string::npos) return r;
+  return -1;
+}
+
+std::string Snapshot::Dump() const {
+  std::string out;
+  for (int r = 0; r < platform::SCREEN_ROWS; ++r) {
+    char num[8];
+    std::snprintf(num, sizeof num, "%02d|", r);
+    out += num + Row(r) + "|\n";
+  }
+  return out;
+}
+
+Snapshot TakeSnapshot(const platform::ScreenBuffer& screen, int beeps) {
+  Snapshot s;
+  for (int r = 0; r < platform::SCREEN_ROWS; ++r) {
+    std::string& t = s.text[static_cast<size_t>(r)];
+    std::string& k = s.classes[static_cast<size_t>(r)];
+    std::string& a = s.attrs[static_cast<size_t>(r)];
+    for (int c = 0; c < platform::SCREEN_COLS; ++c) {
+      const platform::Cell& cell = screen.At(r, c);
+      t += static_cast<char>(cell.ch);
+      k += cell.cls <= 9 ? static_cast<char>('0' + cell.cls) : '.';
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", cell.attr);
+      a += hex;
+    }
+  }
+  s.cursor = platform::ScreenCursor();
+  s.beeps = beeps;
+  return s;
+}
+
+ScreenSession::ScreenSession() {
+  platform::ResetPlatform();
+  platform::SetDisplay(&display_);
+  platform::SetKeySource(&keys_);
+  platform::SetClock(&clock_);
+  keys_.SetOnEmpty([this] { return OnEmpty(); });
+}
+
+ScreenSession::~ScreenSession() {
+  platform::ResetPlatform();
+  platform::SetDisplay(nullptr);
+  platform::SetKeySource(nullptr);
+  platform::SetClock(nullptr);
+}
+
+ScreenSession& ScreenSession::Then(std::function<void(platform::ScriptedKeys&)> batch) {
+  batches_.push_back(std::move(batch));
+  return *this;
+}
+
+Snapshot ScreenSession::Now() const { return TakeSnapshot(platform::Screen(), display_.Beeps()); }
+
+bool ScreenSession::OnEmpty() {
+  platform::FlushScreen();
+  snapshots_.push_back(TakeSnapshot(display_.Shown(), display_.Beeps()));
+  snapshots_.back().cursor = display_.Cursor();
+  if (next_batch_ >= batches_.size()) return false;
+  batches_[next_batch_++](keys_);
+  return true;
+}
+
+bool ScreenSession::Run(const std::function<void()>& routine) {
+  try {
+    routine();
+    return true;
+  } catch (const platform::ScriptEnded&) {
+    return false;
+  }
+}
+
+}  // namespace harness

@@ -1,0 +1,220 @@
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "screen_session.h"
+
+namespace {
+
+using namespace platform;
+
+// Fills the screen with a pattern so that any cell a window leaves wrong shows.
+void FillPattern() {
+  for (int r = 0; r < SCREEN_ROWS; ++r)
+    for (int c = 0; c < SCREEN_COLS; ++c)
+      Screen().At(r, c) = Cell{static_cast<uint8_t>('A' + (r * 7 + c) % 26),
+                               static_cast<uint8_t>(0x10 + (r + c) % 7), CLASS_UNKNOWN};
+}
+
+WindowSpec Spec(int top, int left, int height, int width, std::string title, uint8_t border) {
+  WindowSpec s;
+  s.top = top;
+  s.left = left;
+  s.height = height;
+  s.width = width;
+  s.border_style = border;
+  s.title = std::move(title);
+  int b = border ? 2 : 0;
+  s.content_rows = height - b - (s.title.empty() ? 0 : 2);
+  s.content_cols = width - b;
+  return s;
+}
+
+TEST(Window, TitledWindowOverTextRestoresCellsExactly) {
+  harness::ScreenSession session;
+  FillPattern();
+  auto before = Screen().Cells();
+
+  SelectPalette(1);
+  WindowHandle w = OpenWindow(Spec(5, 10, 10, 30, "Title", 2));
+  ASSERT_GE(w, 0);
+  SelectWindow(w);
+  FillArea(0, 0, 6, 28, ' ', 0);
+  PutText(0, 0, "Hello", 1);
+  PutText(1, 2, "a text that runs past the right edge of the content area", 0);
+  // Nothing shows before the window is updated.
+  EXPECT_EQ(Screen().Cells(), before);
+  UpdateWindow(w);
+
+  harness::Snapshot shown = session.Now();
+  EXPECT_EQ(shown.Text(5, 10, 30), "\xC9" + std::string(28, '\xCD') + "\xBB");
+  EXPECT_EQ(shown.Text(6, 10, 30), "\xBA" + std::string(11, ' ') + "Title" + std::string(12, ' ') + "\xBA");
+  EXPECT_EQ(shown.Text(7, 10, 30), "\xC7" + std::string(28, '\xC4') + "\xB6");
+  EXPECT_EQ(shown.Text(8, 11, 5), "Hello");
+  EXPECT_EQ(shown.Class(8, 11), '1');
+  EXPECT_EQ(shown.Class(8, 16), '0');
+  // Clipped at the content's right edge: the frame is intact.
+  EXPECT_EQ(shown.Text(9, 11, 28), "  a text that runs past the ");
+  EXPECT_EQ(shown.Text(9, 39, 1), "\xBA");
+  EXPECT_EQ(shown.Text(14, 10, 1), "\xC8");
+  EXPECT_EQ(Screen().At(8, 11).attr, PaletteAttr(1, 1));
+
+  SuspendWindow();
+  EXPECT_EQ(CurrentWindow(), NO_WINDOW);
+  EXPECT_EQ(session.Now().Class(5, 10), '3');  // frame drawn inactive
+  ResumeWindow();
+  EXPECT_EQ(CurrentWindow(), w);
+  EXPECT_EQ(session.Now().Class(5, 10), '1');
+
+  CloseWindow(w);
+  EXPECT_EQ(Screen().Cells(), before);
+  EXPECT_EQ(CurrentWindow(), NO_WINDOW);
+}
+
+TEST(Window, NestedWindowsCloseInOrderAndSelectionGoesBack) {
+  harness::ScreenSession session;
+  FillPattern();
+  auto before = Screen().Cells();
+  WindowHandle a = OpenWindow(Spec(2, 2, 12, 40, "", 1));
+  SelectWindow(a);
+  UpdateWindow(a);
+  auto with_a = Screen().Cells();
+  WindowHandle b = OpenWindow(Spec(6, 20, 8, 40, "B", 2));
+  SelectWindow(b);
+  ExplodeWindow(b, true, 2);
+  EXPECT_EQ(session.Now().Class(9, 21), '2');
+  CloseWindow(b);
+  EXPECT_EQ(CurrentWindow(), a);
+  EXPECT_EQ(Screen().Cells(), with_a);
+  CloseWindow(a);
+  EXPECT_EQ(Screen().Cells(), before);
+}
+
+TEST(Window, DirectWindowShowsDrawingAtOnce) {
+  harness::ScreenSession session;
+  WindowSpec s = Spec(0, 0, 3, 10, "", 1);
+  s.direct = true;
+  WindowHandle w = OpenWindow(s);
+  SelectWindow(w);
+  PutText(0, 0, "now", 0);
+  EXPECT_EQ(session.Now().Text(1, 1, 3), "now");
+}
+
+TEST(Window, HiddenWindowStaysOffScreenBetweenUses) {
+  harness::ScreenSession session;
+  FillPattern();
+  auto before = Screen().Cells();
+  WindowSpec s = Spec(5, 5, 18, 70, "Error", 2);
+  s.save_under = false;
+  s.hidden = true;
+  WindowHandle w = OpenWindow(s);
+  ASSERT_GE(w, 0);
+  EXPECT_EQ(Screen().Cells(), before);
+  SavedArea saved = SaveScreenArea(5, 5, 18, 70);
+  ExplodeWindow(w, true, 2);
+  EXPECT_NE(Screen().Cells(), before);
+  RestoreScreenArea(saved);
+  HideWindow(w);
+  EXPECT_EQ(Screen().Cells(), before);
+  EXPECT_TRUE(IsWindowOpen(w));
+}
+
+TEST(Window, ScrollOffsetMovesTheVisiblePartAndTheOrigin) {
+  harness::ScreenSession session;
+  WindowSpec s = Spec(0, 0, 4, 12, "", 1);
+  s.content_rows = 10;
+  s.content_cols = 30;
+  WindowHandle w = OpenWindow(s);
+  SelectWindow(w);
+  PutText(5, 3, "deep", 0);
+  SetWindowScroll(w, 5, 3);
+  UpdateWindow(w);
+  EXPECT_EQ(session.Now().Text(1, 1, 4), "deep");
+  int r, c;
+  GetWindowOrigin(w, r, c);
+  EXPECT_EQ(r, 1 - 5);
+  EXPECT_EQ(c, 1 - 3);
+}
+
+struct PlaceCase {
+  int row, col, height, width, work_top;
+  int result, top, left;
+};
+
+class PlaceWindowTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceWindowTest, Places) {
+  harness::ScreenSession session;
+  const PlaceCase& p = GetParam();
+  SetWorkAreaTop(p.work_top);
+  int top = -9, left = -9;
+  EXPECT_EQ(PlaceWindow(p.row, p.col, p.height, p.width, top, left), p.result);
+  if (p.result == 0) {
+    EXPECT_EQ(top, p.top);
+    EXPECT_EQ(left, p.left);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaceWindowTest,
+    ::testing::Values(PlaceCase{0, 0, 5, 20, 0, 0, 10, 30},     // centred on the screen
+                      PlaceCase{0, 0, 5, 20, 3, 0, 11, 30},     // centred below the title bar
+                      PlaceCase{0x80, 0, 20, 80, 0, 0, 0, 0},   // explicit row 0
+                      PlaceCase{0x83, 0x85, 4, 10, 0, 0, 3, 5}, // explicit both
+                      PlaceCase{13, 0, 7, 20, 0, 0, 13, 30},    // a plain row is explicit
+                      PlaceCase{0, 0, 25, 80, 3, WINDOW_ERR_PLACE, 0, 0},
+                      PlaceCase{20, 0, 7, 20, 0, WINDOW_ERR_PLACE, 0, 0},
+                      PlaceCase{0, 0, 3, 81, 0, WINDOW_ERR_PLACE, 0, 0}));
+
+TEST(Window, OpenFailsForWindowsOffTheScreen) {
+  harness::ScreenSession session;
+  EXPECT_EQ(OpenWindow(Spec(20, 0, 10, 10, "", 1)), WINDOW_ERR_PLACE);
+  EXPECT_EQ(OpenWindow(Spec(0, 75, 3, 10, "", 1)), WINDOW_ERR_PLACE);
+  EXPECT_EQ(OpenWindow(Spec(0, 0, 1, 10, "", 1)), WINDOW_ERR_SIZE);
+}
+
+TEST(WriteWrapped, WrapsAtBlanksAndReportsTheEnd) {
+  harness::ScreenSession session;
+  WindowHandle w = OpenWindow(Spec(0, 0, 5, 12, "", 1));  // 3 rows of 10
+  SelectWindow(w);
+  int er, ec;
+  EXPECT_TRUE(WriteWrapped(0, 0, "one two three", 0, er, ec));
+  EXPECT_EQ(er, 1);
+  EXPECT_EQ(ec, 5);
+  UpdateWindow(w);
+  EXPECT_EQ(session.Now().Text(1, 1, 10), "one two   ");
+  EXPECT_EQ(session.Now().Text(2, 1, 10), "three     ");
+  EXPECT_FALSE(WriteWrapped(1, 0, "aa bb cc dd ee ff gg hh", 0, er, ec));
+  EXPECT_EQ(er, 2);
+}
+
+struct MeasureCase {
+  const char* text;
+  int width;
+  int widest, lines;
+  bool cut;
+};
+
+class MeasureTest : public ::testing::TestWithParam<MeasureCase> {};
+
+TEST_P(MeasureTest, Measures) {
+  const MeasureCase& m = GetParam();
+  TextMeasure t = MeasureWrappedText(m.text, m.width);
+  EXPECT_EQ(t.widest, m.widest);
+  EXPECT_EQ(t.lines, m.lines);
+  EXPECT_EQ(t.cut, m.cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasureTest,
+    ::testing::Values(MeasureCase{"short", 40, 5, 1, false},
+                      MeasureCase{"one two three", 7, 7, 2, false},
+                      MeasureCase{"one two three", 8, 7, 2, false},
+                      MeasureCase{"abcdefghij", 4, 4, 3, true},
+                      MeasureCase{"a\nbb\n", 10, 2, 3, false},
+                      MeasureCase{"Error!\n    Remove the tab.", 40, 19, 2, false},
+                      MeasureCase{"exactly ten", 11, 11, 1, false}));
+
+}  // namespace
