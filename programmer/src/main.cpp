@@ -1,4 +1,10 @@
 #include "platform/process.h"
+#include "platform/terminal.h"
 #include "programmer/radioprog.h"
 
-int main(int argc, char** argv) { platform::ExitProcess(programmer::radioprog_main(argc, argv)); }
+// The live terminal is set up here, so that tests can run the program on a
+// display of their own.
+int main(int argc, char** argv) {
+  platform::StartTerminalOrExit();
+  platform::ExitProcess(programmer::radioprog_main(argc, argv));
+}

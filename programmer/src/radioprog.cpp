@@ -8,7 +8,6 @@
 #include "platform/palette.h"
 #include "platform/process.h"
 #include "platform/screen.h"
-#include "platform/terminal.h"
 #include "platform/window.h"
 #include "programmer/edition.h"
 
@@ -29,11 +28,6 @@ std::string EarlyText(int16_t number) {
 }  // namespace
 
 int radioprog_main(int, char**) {
-  std::string error;
-  if (!platform::StartTerminal(&error)) {
-    platform::PrintStdout(error + "\n");
-    return 1;
-  }
   platform::SetMessageLookup(EarlyText);
   platform::SelectPalette(1);
   platform::FillScreenArea(0, 0, platform::SCREEN_ROWS, platform::SCREEN_COLS,
