@@ -1,0 +1,45 @@
+// Shared by the dos_*.cpp files: path resolution, the one place host errors
+// become DOS results, and fault injection.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace platform::dos::internal {
+
+enum class Access { Read, Write };
+
+struct Target {
+  std::string host;
+  int drive = DRIVE_C;
+  int depth = 0;  // components below the drive root; 0 is the root
+};
+
+// Resolves a DOS path; a drive that is not ready goes to the handler.
+int Resolve(std::string_view path, Access access, Target& target);
+
+// Resolves a host path, each missing component looked up without regard to
+// case.
+std::string ResolveHostPath(std::string_view host_path);
+
+// Name of an entry in `directory` matching `name` without regard to case:
+// the exact name when it exists, else the first match in sorted order;
+// empty when there is none.
+std::string FindEntry(const std::string& directory, const std::string& name);
+
+// Sorting of names: case-insensitive, then byte order.
+bool NameLess(const std::string& a, const std::string& b);
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// The DOS result of a failed host operation (errno `err`) on `host_path`
+// of `drive`; faults DOS treats as critical go to the handler.
+int HostError(int err, int drive, Access access, const std::string& host_path);
+
+// True (with errno set) when the test hook fails this operation.
+bool Injected(FaultPoint point);
+
+void ResetPaths();
+void ResetCritical();
+
+}  // namespace platform::dos::internal
