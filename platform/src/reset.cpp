@@ -1,6 +1,7 @@
 #include "platform/reset.h"
 
 #include "platform/boxes.h"
+#include "platform/dos.h"
 #include "platform/keys.h"
 #include "platform/list.h"
 #include "platform/palette.h"
@@ -15,6 +16,7 @@ void ResetPlatform() {
   ResetLists();
   ResetKeyboard();
   ResetPalettes();
+  dos::ResetDos();
   for (Cell& c : Screen().Cells()) c = Cell{};
   SetScreenCursor(0, 0);
   HideScreenCursor();
