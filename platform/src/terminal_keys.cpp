@@ -1,0 +1,113 @@
+#include <curses.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+
+#include "terminal_internal.h"
+
+namespace platform {
+
+static_assert(NC_KEY_DOWN == KEY_DOWN && NC_KEY_UP == KEY_UP && NC_KEY_LEFT == KEY_LEFT &&
+              NC_KEY_RIGHT == KEY_RIGHT && NC_KEY_HOME == KEY_HOME &&
+              NC_KEY_BACKSPACE == KEY_BACKSPACE && NC_KEY_F0 == KEY_F0 && NC_KEY_DC == KEY_DC &&
+              NC_KEY_IC == KEY_IC && NC_KEY_NPAGE == KEY_NPAGE && NC_KEY_PPAGE == KEY_PPAGE &&
+              NC_KEY_ENTER == KEY_ENTER && NC_KEY_BTAB == KEY_BTAB && NC_KEY_END == KEY_END);
+
+namespace {
+
+constexpr int ESCAPE = 0x1B;
+
+using SteadyClock = std::chrono::steady_clock;
+
+int MsUntil(SteadyClock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+TerminalKeySource::TerminalKeySource(TerminalDisplay& display, ExtendedKeyCodes extended,
+                                     int input_fd)
+    : display_(display), extended_(extended), input_fd_(input_fd) {}
+
+std::optional<TerminalKeySource::RawKey> TerminalKeySource::ReadRaw(int timeout_ms) {
+  if (pending_) {
+    RawKey k = *pending_;
+    pending_.reset();
+    return k;
+  }
+  wtimeout(stdscr, timeout_ms);
+  wint_t ch = 0;
+  errno = 0;
+  int rc = wget_wch(stdscr, &ch);
+  if (rc == ERR) return std::nullopt;
+  return RawKey{static_cast<int>(ch), rc == KEY_CODE_YES};
+}
+
+// wget_wch also fails at once when the terminal has gone (hang-up without
+// the signal, e.g. the pty closed); waiting again would spin. End the
+// process as a hang-up does.
+void TerminalKeySource::CheckInputLost() {
+  if (errno == EINTR) return;
+  pollfd p{input_fd_, POLLIN, 0};
+  if (poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) raise(SIGHUP);
+}
+
+std::optional<Key> TerminalKeySource::Decode(int timeout_ms) {
+  const bool forever = timeout_ms < 0;
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(forever ? 0 : timeout_ms);
+  for (;;) {
+    const int wait = forever ? -1 : MsUntil(deadline);
+    const auto started = SteadyClock::now();
+    std::optional<RawKey> raw = ReadRaw(wait);
+    if (!raw) {
+      if (wait == 0) return std::nullopt;
+      if (forever || SteadyClock::now() - started < std::chrono::milliseconds(wait)) {
+        CheckInputLost();
+      }
+      if (!forever && MsUntil(deadline) == 0) return std::nullopt;
+      continue;
+    }
+    if (raw->function_key && raw->code == KEY_RESIZE) {
+      display_.Repaint();
+      continue;
+    }
+    PhysicalKey key{raw->code, raw->function_key, false};
+    if (!raw->function_key && raw->code == ESCAPE) {
+      // A character already waiting came within the escape delay: Alt-it.
+      // Another Esc or a function key is a key of its own.
+      if (std::optional<RawKey> next = ReadRaw(0)) {
+        if (!next->function_key && next->code != ESCAPE) {
+          key = PhysicalKey{next->code, false, true};
+        } else {
+          pending_ = next;
+        }
+      }
+    }
+    std::optional<Key> bound = BindKey(key, extended_);
+    if (!bound) continue;
+    if (bound->Is(LK_REDRAW)) {
+      display_.Repaint();
+      continue;
+    }
+    return bound;
+  }
+}
+
+std::optional<Key> TerminalKeySource::ReadKey(int timeout_ms) {
+  if (ready_) {
+    std::optional<Key> k = ready_;
+    ready_.reset();
+    return k;
+  }
+  return Decode(timeout_ms);
+}
+
+bool TerminalKeySource::KeyWaiting() {
+  if (!ready_) ready_ = Decode(0);
+  return ready_.has_value();
+}
+
+}  // namespace platform
