@@ -15,15 +15,18 @@ constexpr std::array<short, 8> CURSES_COLOUR = {
     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE,
 };
 
-// Pair 0 is the terminal's default colours, so ours start at 1.
-short PairFor(int fg, int bg, int fg_count) { return static_cast<short>(1 + fg + fg_count * bg); }
+// One pair for each foreground and background; 8-colour terminals often
+// have just 64 pairs, so black on black takes pair 0, which cannot be set
+// (see DrawCell).
+short PairFor(int fg, int bg, int fg_count) { return static_cast<short>(fg + fg_count * bg); }
+constexpr int GREY = 7;
 
 }  // namespace
 
 TerminalDisplay::TerminalDisplay() {
-  if (has_colors() && COLORS >= 16 && COLOR_PAIRS > 16 * 8) {
+  if (has_colors() && COLORS >= 16 && COLOR_PAIRS >= 16 * 8) {
     mode_ = ColourMode::SIXTEEN;
-  } else if (has_colors() && COLORS >= 8 && COLOR_PAIRS > 8 * 8) {
+  } else if (has_colors() && COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
     mode_ = ColourMode::EIGHT_BOLD;
   } else {
     mode_ = ColourMode::MONO;
@@ -32,6 +35,7 @@ TerminalDisplay::TerminalDisplay() {
   if (mode_ != ColourMode::MONO) {
     for (int bg = 0; bg < 8; ++bg) {
       for (int fg = 0; fg < fg_count; ++fg) {
+        if (PairFor(fg, bg, fg_count) == 0) continue;
         short colour = CURSES_COLOUR[static_cast<size_t>(fg & 7)];
         if (fg >= 8) colour = static_cast<short>(colour + 8);
         init_pair(PairFor(fg, bg, fg_count), colour, CURSES_COLOUR[static_cast<size_t>(bg)]);
@@ -52,15 +56,28 @@ void TerminalDisplay::DrawCell(int row, int col, const Cell& cell) {
       pair = PairFor(fg, bg, 16);
       break;
     case ColourMode::EIGHT_BOLD:
-      pair = PairFor(fg & 7, bg, 8);
-      if (fg >= 8) attrs |= A_BOLD;
+      if (fg == 8 && bg == 0) {
+        // Dark grey on black: bold black would need pair 0; dim grey is near.
+        pair = PairFor(GREY, 0, 8);
+        attrs |= A_DIM;
+      } else {
+        pair = PairFor(fg & 7, bg, 8);
+        if (fg >= 8) attrs |= A_BOLD;
+      }
       break;
     case ColourMode::MONO:
       if (bg != 0) attrs |= A_REVERSE;
       if (fg >= 8) attrs |= A_BOLD;
       break;
   }
-  wchar_t text[2] = {static_cast<wchar_t>(ScreenGlyph(cell.ch)), L'\0'};
+  wchar_t glyph = static_cast<wchar_t>(ScreenGlyph(cell.ch));
+  if (fg == 0 && bg == 0) {
+    // Black on black hides the character; a blank in grey on black looks
+    // the same and needs no pair of its own.
+    pair = mode_ == ColourMode::MONO ? 0 : PairFor(GREY, 0, mode_ == ColourMode::SIXTEEN ? 16 : 8);
+    glyph = L' ';
+  }
+  wchar_t text[2] = {glyph, L'\0'};
   cchar_t cc;
   setcchar(&cc, text, attrs, pair, nullptr);
   // The bottom-right cell cannot move the cursor on; the cell is set all

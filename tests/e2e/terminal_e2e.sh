@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The terminal layer end to end: keyprobe in tmux gets keys as a terminal
 # sends them and must show the decoded key; the screen must show the CP437
-# glyphs as Unicode; Ctrl-X must end it with status 0; a terminal below
-# 80x25 must get a readable message and status 1.
+# glyphs as Unicode in the PC's colours, and come back after Ctrl-L and
+# resizes; Ctrl-X (status 0) and SIGTERM must restore the terminal and write
+# the held output; a terminal below 80x25 must get a readable message and
+# status 1.
 set -u
 PROBE="${1:?usage: terminal_e2e.sh path/to/keyprobe}"
 . "$(dirname "$0")/tmux_lib.sh"
@@ -108,6 +110,18 @@ wait_for "keyprobe to end on SIGTERM" program_ended
 [ "$(program_status)" = $((128 + 15)) ] || fail "not ended by SIGTERM (status $(program_status))"
 wait_for "held output after SIGTERM" output_has "keyprobe: started"
 screen_has "╔" && fail "box still on screen after SIGTERM"
+
+# --- fewer colours: 8 with bold for bright, or none with reverse video
+for mode in $'xterm|\e[1m\e[37m\e[44m╔' $'vt100|\e[1;7m╔'; do
+  PANE_TERM="${mode%%|*}"
+  tmux_start 80 25 "$PROBE"
+  wait_for "the first screen on $PANE_TERM" line_is $COUNT_ROW "COUNT 0"
+  t capture-pane -p -e -t probe | sed -n 3p | grep -qF "${mode#*|}" ||
+    fail "box on $PANE_TERM not drawn as wanted"
+  t send-keys -t probe C-x
+  wait_for "keyprobe to end on $PANE_TERM" program_ended
+done
+unset PANE_TERM
 
 # --- a terminal smaller than 80x25
 tmux_start 60 20 "$PROBE"

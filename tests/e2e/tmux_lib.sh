@@ -27,7 +27,7 @@ fail() {
 # tmux_start COLS ROWS PROGRAM: a detached session "probe" running PROGRAM
 # under a shell that writes its exit status to $STATUS_FILE (tmux's own
 # dead-pane status can lag behind or go missing). The pane stays after the
-# end, so the restored screen can be read.
+# end, so the restored screen can be read. TERM in the pane is $PANE_TERM.
 tmux_start() {
   local cols="$1" rows="$2" program="$3"
   command -v tmux >/dev/null || { echo "FAIL: tmux is not installed" >&2; exit 1; }
@@ -39,10 +39,10 @@ tmux_start() {
   cat >"$TMUX_DIR/tmux.conf" <<CONF
 set -g remain-on-exit on
 set -g status off
-set -g default-terminal tmux-256color
+set -g default-terminal ${PANE_TERM:-tmux-256color}
 set -g escape-time 0
 CONF
-  t new-session -d -s probe -x "$cols" -y "$rows" -e LC_ALL=C.UTF-8 -e TERM=tmux-256color \
+  t new-session -d -s probe -x "$cols" -y "$rows" -e LC_ALL=C.UTF-8 \
     "$(printf '%q' "$program"); echo \$? > $(printf '%q' "$STATUS_FILE.new"); mv $(printf '%q' "$STATUS_FILE.new") $(printf '%q' "$STATUS_FILE")"
 }
 
