@@ -2,8 +2,12 @@
 
 namespace programmer {
 
+extern const char* const RADIOPROG_MESSAGES[];
+extern const size_t RADIOPROG_MESSAGES_COUNT;
+
 const EditionData& Edition() {
-  static const EditionData data{"V3.00", "6120 804 31571", "Veldran"};
+  static const EditionData data{"V3.00", "6120 804 31571", "Veldran", RADIOPROG_MESSAGES,
+                                RADIOPROG_MESSAGES_COUNT};
   return data;
 }
 

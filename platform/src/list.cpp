@@ -172,11 +172,12 @@ void DrawPickList(ListItem* top, ListItem* current, const ListFormatter& formatt
     int cls = (it && it == current) ? 2 : 0;
     FillArea(r, 0, 1, cols, ' ', cls);
     if (it) {
-      if (mark > 0 && (it->flags & LIST_ITEM_MARKED)) PutText(r, 0, "\xFB", cls);
-      int width = cols - mark;
+      // One column of margin before the mark column and the text.
+      if (mark > 0 && (it->flags & LIST_ITEM_MARKED)) PutText(r, 1, "\xFB", cls);
+      int width = cols - mark - 1;
       std::string text = formatter ? formatter(*it, width) : it->text;
       if (static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(std::max(width, 0)));
-      PutText(r, mark, text, cls);
+      PutText(r, 1 + mark, text, cls);
       it = it->next;
     }
   }
@@ -209,7 +210,7 @@ int PickFromList(int pick_flags, ListItem*& top, ListItem*& current,
     keep_visible();
     DrawPickList(top, current, formatter);
     if (current) {
-      PlaceCursor(GetListItemIndex(current) - GetListItemIndex(top), 0);
+      PlaceCursor(GetListItemIndex(current) - GetListItemIndex(top), 1);
     }
     Key key = GetKey();
     if (!key.logical) {

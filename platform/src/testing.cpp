@@ -13,6 +13,7 @@ void MemoryDisplay::Present(const ScreenBuffer& screen, const CursorState& curso
     }
   }
   invalidated_ = false;
+  if (changed > 0 && frames_.size() < 500) frames_.push_back(shown_);
   cursor_ = cursor;
   last_changed_ = changed;
   ++presents_;

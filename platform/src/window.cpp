@@ -363,6 +363,13 @@ TextMeasure MeasureWrappedText(std::string_view text, int width) {
   return m;
 }
 
+std::vector<std::string> WrapTextLines(std::string_view text, int width) {
+  bool cut = false;
+  std::vector<std::string> out;
+  for (const WrappedLine& l : WrapText(text, width, cut)) out.emplace_back(text.substr(l.start, l.length));
+  return out;
+}
+
 void PlaceCursor(int row, int col) {
   Window* w = Get(g_current);
   if (!w) {

@@ -1,44 +1,230 @@
 #include "programmer/radioprog.h"
 
+#include <cctype>
 #include <string>
 
+#include "forms/fields.h"
+#include "forms/help.h"
+#include "forms/messages.h"
+#include "forms/screen.h"
+#include "personality/signal_plan.h"
+#include "platform/bios.h"
 #include "platform/boxes.h"
-#include "platform/format.h"
+#include "platform/console.h"
+#include "platform/driver.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
-#include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "programmer/edition.h"
 
 namespace programmer {
+
+std::string job_drive;
+uint8_t status_row = platform::SCREEN_ROWS - 1;
+platform::ListState form_chain;
+
 namespace {
 
-// Until the message services are in, the title bar takes its two texts from
-// here.
-std::string EarlyText(int16_t number) {
-  switch (number) {
-    case 2: return "ZLP WQ530";
-    case 3: return Edition().version;
-    case 4: return "ZLP WQ530?";
-    default: return "";
-  }
+namespace dos = platform::dos;
+using forms::GetMessage;
+
+constexpr int16_t MSG_TITLE = 2, MSG_VERSION = 3, MSG_EXIT_QUESTION = 4, MSG_KEY_LINE = 5;
+constexpr int16_t MSG_HELP_EXIT = 6, MSG_SELECT_HELP_EXIT = 7;
+constexpr int16_t MSG_START_LINE_1 = 352, MSG_START_LINE_2 = 353;
+constexpr int16_t MSG_READ_RADIO = 354, MSG_READ_JOB = 355, MSG_INITIAL_MENU = 316;
+constexpr int16_t MSG_CORRUPTED = 309, MSG_NO_REPLY = 310;
+constexpr int16_t MSG_NO_DTA = 317, MSG_NO_NDX = 318, MSG_BAD_SUM = 319;
+constexpr int16_t HELP_INITIAL_MENU = 141, HELP_EXIT_QUESTION = 144;
+constexpr int TITLE_BAR_TYPE = 3;
+
+bool same_text(const std::string& text, int16_t message) { return text == GetMessage(message); }
+
+// The critical-error handler shows its box with the hot keys put aside:
+// nothing may open a file while DOS waits for the handler.
+void show_handler_message(int16_t message) {
+  platform::HotKeys hot = platform::SaveHotKeys();
+  platform::ClearHotKeys();
+  platform::ShowMessage(message, 0, 0);
+  platform::RestoreHotKeys(hot);
 }
 
 }  // namespace
 
-int radioprog_main(int, char**) {
-  platform::SetMessageLookup(EarlyText);
-  platform::SelectPalette(1);
-  platform::FillScreenArea(0, 0, platform::SCREEN_ROWS, platform::SCREEN_COLS,
-                           platform::BackgroundChar(), 0);
-  platform::WindowHandle bar = platform::OpenTitleBar(2, 3, 3);
-  platform::SelectWindow(bar);
-  platform::PutText(1, 1, Edition().code_number, 2);
-  platform::UpdateWindow(bar);
-  platform::BindExitKey(4, [] { platform::ExitProcess(0); });
-  while (!platform::GetKey().Is(platform::LK_ESC)) {
+const char* program_code_number() { return Edition().code_number; }
+
+StartupParts& startup_parts() {
+  static StartupParts parts;
+  return parts;
+}
+
+std::string parse_job_drive(int argc, char** argv) {
+  if (argc != 2 || !argv[1]) return "";
+  std::string arg = argv[1];
+  for (char& c : arg) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* drive : {"a", "b"}) {
+    std::string d = drive;
+    if (arg == d || arg == d + ":" || arg == "/" + d || arg == "/" + d + ":") return d + ":";
   }
+  return "";
+}
+
+const char* help_file_for_build(uint16_t portable_build) {
+  return portable_build == 1 ? nullptr : HELP_FILE_NAME;
+}
+
+void ignore_field_callback() {}
+
+void show_status_line(int row, int alignment, int16_t message,
+                      std::initializer_list<platform::MsgArg> args) {
+  int former = platform::GetPalette();
+  platform::SelectPalette(0);
+  const int cols = platform::SCREEN_COLS;
+  if (alignment == 0) {
+    platform::FillScreenArea(row, 2, 1, 38, ' ', 2);
+  } else if (alignment == 2) {
+    platform::FillScreenArea(row, cols - 40, 1, 38, ' ', 2);
+  } else if (message == -1) {
+    platform::FillScreenAreaAttr(row, 0, 1, cols, platform::BackgroundChar(),
+                                 platform::PaletteAttr(0, 1), 0);
+  } else {
+    platform::FillScreenArea(row, 0, 1, cols, ' ', 2);
+  }
+  if (message == -1) {
+    platform::SelectPalette(former);
+    return;
+  }
+  std::string text;
+  if (message == MSG_HELP_EXIT)
+    text = platform::FormatText(GetMessage(message),
+                                {platform::KeyName(platform::LK_HELP), platform::KeyName(platform::LK_ESC)});
+  else if (message == MSG_SELECT_HELP_EXIT)
+    text = platform::FormatText(GetMessage(message),
+                                {platform::KeyName(platform::LK_ENTER), platform::KeyName(platform::LK_HELP),
+                                 platform::KeyName(platform::LK_ESC)});
+  else
+    text = platform::FormatText(GetMessage(message), std::span<const platform::MsgArg>(args.begin(), args.size()));
+  int len = static_cast<int>(text.size());
+  int col = alignment == 0 ? 2 : alignment == 2 ? cols - len - 2 : (cols - len) / 2;
+  platform::PutScreenText(row, col, text, 2);
+  platform::SelectPalette(former);
+}
+
+dos::CriticalReply on_critical_error(uint16_t device_error_word, uint16_t error_code,
+                                     const std::string&) {
+  // An abort would end the program and lose the technician's unsaved
+  // personality: every fault fails the call instead, after its message.
+  const dos::CriticalReply fail{dos::CriticalAction::Fail, -1};
+  if (!(device_error_word & 0x8000)) {
+    switch (error_code) {
+      case 0: show_handler_message(285); return fail;
+      case 2: {
+        platform::ConsoleWrite(" Drive not ready! - Insert disk. \n Press a key to continue. \n");
+        platform::ConsoleReadKey();
+        return fail;
+      }
+      case 4:
+      case 8: show_handler_message(287); return fail;
+      case 12: show_handler_message(288); return fail;
+      default: show_handler_message(289); return fail;
+    }
+  }
+  switch (error_code) {
+    case 2: show_handler_message(290); return fail;
+    case 9: show_handler_message(291); return fail;
+    case 10: show_handler_message(292); return fail;
+    default: show_handler_message(293); return {dos::CriticalAction::Fail, 0};
+  }
+}
+
+int16_t run_initial_menu() {
+  StartupParts& parts = startup_parts();
+  platform::SuspendWindow();
+  platform::PushList();
+  platform::SetListCompare(platform::CompareAlwaysLess);
+  platform::AddListItem(GetMessage(MSG_READ_RADIO));
+  platform::AddListItem(GetMessage(MSG_READ_JOB));
+  forms::PushHelp(HELP_INITIAL_MENU);
+
+  platform::ListItem* chosen = nullptr;
+  int16_t result = 1;
+  for (;;) {
+    if (forms::ChooseFromList(MSG_INITIAL_MENU, 0, 0, 2, 33, forms::PICK_ESC | forms::PICK_SELECT,
+                              &chosen) == forms::PICK_ESC || !chosen)
+      break;
+    platform::ShowWaitBox();
+    int done = -1;
+    if (same_text(chosen->text, MSG_READ_RADIO)) {
+      done = parts.transfer_radio_image ? parts.transfer_radio_image(1) : -1;
+      platform::HideWaitBox();
+      if (done == 0 && parts.load_channel_rows) parts.load_channel_rows();
+      else if (done == 1) platform::ShowMessage(MSG_CORRUPTED, 0, 0);
+      else if (done == 2) platform::ShowMessage(MSG_NO_REPLY, 0, 0);
+    } else if (same_text(chosen->text, MSG_READ_JOB)) {
+      done = parts.read_job ? parts.read_job() : -1;
+      platform::HideWaitBox();
+      if (parts.load_channel_rows) parts.load_channel_rows();
+    } else {
+      platform::HideWaitBox();
+    }
+    if (done == 0) {
+      result = 0;
+      break;
+    }
+  }
+
+  platform::FreeList();
+  platform::PopList();
+  forms::PopHelp();
+  platform::ResumeWindow();
+  return result;
+}
+
+void run_personality_editor() {
+  StartupParts& parts = startup_parts();
+  platform::ShowWaitBox();
+  platform::SetWorkAreaTop(0);
+  if (parts.build_forms) parts.build_forms();
+  platform::SetWorkAreaTop(3);
+  int16_t left = run_initial_menu();
+  platform::StopIdleCall();
+  platform::SetWorkAreaTop(0);
+  platform::CloseTitleBar();
+  if (left == 1) return;
+  show_status_line(status_row, 1, MSG_KEY_LINE);
+  for (;;) {
+    if (parts.run_form_chain) parts.run_form_chain();
+    forms::PushHelp(HELP_EXIT_QUESTION);
+    bool yes = platform::ConfirmExit(MSG_EXIT_QUESTION);
+    forms::PopHelp();
+    if (yes) return;
+  }
+}
+
+int radioprog_main(int argc, char** argv) {
+  job_drive = parse_job_drive(argc, argv);
+  platform::SetVideoMode(3);
+  dos::InstallCriticalErrorHandler(on_critical_error);
+  forms::SetMessageCatalogue(Edition().messages, Edition().message_count);
+  platform::SetBannerLines(GetMessage(MSG_START_LINE_1), GetMessage(MSG_START_LINE_2));
+  forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE,
+                    help_file_for_build(PORTABLE_BUILD));
+
+  platform::WindowHandle bar = platform::TitleBarWindow();
+  platform::SelectWindow(bar);
+  platform::PutText(1, 1, program_code_number(), 2);
+  platform::UpdateWindow(bar);
+  int rows = 0, cols = 0;
+  platform::GetScreenSize(rows, cols);
+  status_row = static_cast<uint8_t>(rows - 1);
+
+  switch (personality::check_signal_files()) {
+    case 0: run_personality_editor(); break;
+    case -1: platform::ShowMessage(MSG_NO_NDX, 0, 0); break;
+    case -2: platform::ShowMessage(MSG_NO_DTA, 0, 0); break;
+    default: platform::ShowMessage(MSG_BAD_SUM, 0, 0); break;
+  }
+  forms::ExitScreen();
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/process.h"
 
@@ -17,6 +19,7 @@ namespace {
 // Snapshots go through the pipe as a tag byte and fixed-size records.
 constexpr char TAG_SNAPSHOT = 'S';
 constexpr char TAG_FINAL = 'F';
+constexpr char TAG_FRAME = 'R';
 
 void WriteAll(int fd, const void* data, size_t n) {
   const char* p = static_cast<const char*>(data);
@@ -67,6 +70,39 @@ struct Reader {
 
 }  // namespace
 
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "wq-test-XXXXXX").string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data())) path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempDir::Write(const std::string& name, const std::string& text) const {
+  Write(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void TempDir::Remove(const std::string& name) const {
+  std::error_code ec;
+  std::filesystem::remove(File(name), ec);
+}
+
+void TempDir::CopyFrom(const std::string& dir) const {
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.is_regular_file())
+      std::filesystem::copy_file(entry.path(), std::filesystem::path(path_) / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+}
+
 ProgramResult RunProgram(const ProgramRun& run) {
   ProgramResult result;
   int snap_pipe[2], out_pipe[2];
@@ -88,6 +124,8 @@ ProgramResult RunProgram(const ProgramRun& run) {
     if (run.setup) run.setup();
     platform::SetTerminalRestore([session, fd] {
       for (const Snapshot& snap : session->Snapshots()) SendSnapshot(fd, TAG_SNAPSHOT, snap);
+      for (const platform::ScreenBuffer& frame : session->Display().Frames())
+        SendSnapshot(fd, TAG_FRAME, TakeSnapshot(frame));
       SendSnapshot(fd, TAG_FINAL, session->Now());
     });
     int status = SCRIPT_ENDED_STATUS;
@@ -130,6 +168,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
     Snapshot s;
     if (!snaps.GetSnapshot(s)) break;
     if (tag == TAG_FINAL) result.final_screen = s;
+    else if (tag == TAG_FRAME) result.frames.push_back(s);
     else result.snapshots.push_back(s);
   }
   result.stdout_text = out;

@@ -4,6 +4,7 @@
 // by any setting a user could make. Snapshots, standard output and the exit
 // status come back to the test.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct ProgramResult {
   int signal = 0;            // the signal that ended it, if any
   bool script_ended = false; // it was still waiting for keys when the script ran out
   std::vector<Snapshot> snapshots;
+  std::vector<Snapshot> frames;  // every screen presented, in order
   Snapshot final_screen;
   std::string stdout_text;
 };
@@ -30,6 +32,25 @@ struct ProgramRun {
   std::function<void(platform::ScriptedKeys&)> keys;
   std::vector<std::function<void(platform::ScriptedKeys&)>> then;
   int timeout_seconds = 30;
+};
+
+// A temporary directory (removed with the object), to serve as a drive.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+  void Write(const std::string& name, const std::string& text) const;
+  void Remove(const std::string& name) const;
+  // Copies every regular file of a directory into this one.
+  void CopyFrom(const std::string& dir) const;
+
+ private:
+  std::string path_;
 };
 
 ProgramResult RunProgram(const ProgramRun& run);

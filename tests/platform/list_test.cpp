@@ -110,8 +110,8 @@ TEST_F(PickList, ScriptedKeysChooseAnItemAndScroll) {
   EXPECT_EQ(current->text, "item 4");
   // The view scrolled so that item 4 is on the last row, highlighted.
   const harness::Snapshot& s = session.Last();
-  EXPECT_EQ(s.Text(6, 11, 6), "item 2");
-  EXPECT_EQ(s.Text(8, 11, 6), "item 4");
+  EXPECT_EQ(s.Text(6, 12, 6), "item 2");
+  EXPECT_EQ(s.Text(8, 12, 6), "item 4");
   EXPECT_EQ(s.Class(8, 11), '2');
   EXPECT_EQ(s.Class(7, 11), '0');
 }

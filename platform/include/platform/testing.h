@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -25,6 +26,9 @@ class MemoryDisplay : public Display {
   int Presents() const { return presents_; }
   // Cells that changed in the last Present (all of them after Invalidate).
   int LastChangedCells() const { return last_changed_; }
+  // Every screen presented that differed from the one before (tests that
+  // look at screens shown without a key wait, such as the start screen).
+  const std::vector<ScreenBuffer>& Frames() const { return frames_; }
 
  private:
   ScreenBuffer shown_;
@@ -33,6 +37,7 @@ class MemoryDisplay : public Display {
   int beeps_ = 0;
   int presents_ = 0;
   int last_changed_ = 0;
+  std::vector<ScreenBuffer> frames_;
 };
 
 // Thrown by ScriptedKeys when a key is wanted and the script has ended.

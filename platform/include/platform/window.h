@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -85,6 +86,8 @@ struct TextMeasure {
   bool cut = false;
 };
 TextMeasure MeasureWrappedText(std::string_view text, int width);
+// The lines that text word-wrapped at `width` is written as.
+std::vector<std::string> WrapTextLines(std::string_view text, int width);
 
 // Window cursor: placed in content coordinates of the current window.
 void PlaceCursor(int row, int col);

@@ -1,8 +1,57 @@
+// radioprog's entry: start-up, the Initial Menu, the main loop over the
+// form chain, the status line and the critical-error handler.
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/format.h"
+#include "platform/list.h"
 
 namespace programmer {
 
-// The program: returns the exit status (most paths end the process itself).
+// Build constants: they tell builds apart, not users.
+constexpr int16_t FEATURE_LEVEL = 3;
+constexpr uint16_t PROGRAMMER_SERIAL_NUMBER = 4001;
+constexpr uint16_t PORTABLE_BUILD = 0;
+constexpr const char* HELP_FILE_NAME = "WQ530HLP.HLP";
+// The programmer's own code number (edition data).
+const char* program_code_number();
+
+// Program-wide state set at start-up.
+extern std::string job_drive;  // "a:", "b:" or empty
+extern uint8_t status_row;
+extern platform::ListState form_chain;
+
 int radioprog_main(int argc, char** argv);
+void run_personality_editor();
+// 1 when left with Esc, 0 when a radio or job read succeeded.
+int16_t run_initial_menu();
+// Alignment 0 left, 2 right, other centred; message -1 only clears.
+void show_status_line(int row, int alignment, int16_t message,
+                      std::initializer_list<platform::MsgArg> args = {});
+platform::dos::CriticalReply on_critical_error(uint16_t device_error_word, uint16_t error_code,
+                                               const std::string& device);
+void ignore_field_callback();
+
+// The job drive of the command line: "a:" or "b:" for one argument that
+// names it, else the current drive (empty).
+std::string parse_job_drive(int argc, char** argv);
+// The help file the screen library opens: none in a portable build.
+const char* help_file_for_build(uint16_t portable_build);
+
+// What later parts of the program supply to the start-up: the form
+// builders, the radio read, the job read, the channel rows and the form
+// chain. Until they are set, the Initial Menu's reads fail quietly.
+struct StartupParts {
+  std::function<void()> build_forms;
+  std::function<int(int)> transfer_radio_image;
+  std::function<int()> read_job;
+  std::function<void()> load_channel_rows;
+  std::function<void()> run_form_chain;
+};
+StartupParts& startup_parts();
 
 }  // namespace programmer

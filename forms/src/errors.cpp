@@ -1,0 +1,250 @@
+#include "forms/errors.h"
+
+#include "forms/help.h"
+#include "forms/messages.h"
+#include "forms/screen.h"
+#include "platform/boxes.h"
+#include "platform/dos.h"
+#include "platform/driver.h"
+#include "platform/keys.h"
+#include "platform/palette.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+
+namespace forms {
+namespace {
+
+namespace dos = platform::dos;
+using platform::MsgArg;
+
+constexpr int WIN_ROW = 5, WIN_COL = 5, WIN_ROWS = 18, WIN_COLS = 70;
+constexpr int TEXT_ROWS = 14, TEXT_COLS = 68;
+constexpr size_t CLASS_LINE_LIMIT = 79;
+constexpr size_t ERROR_TEXT_LIMIT = 403, MESSAGE_TEXT_LIMIT = 399;
+
+int16_t g_handle = -1;
+uint32_t g_base = 0;
+platform::WindowHandle g_window = platform::NO_WINDOW;
+int g_nesting = 0;
+platform::SavedArea g_saved;
+
+// The error file ends the program when it fails while a report is nested.
+[[noreturn]] void FatalErrorFile() {
+  ExitScreen();
+  platform::PrintStdout(platform::FormatText(
+      "GetError unable to access the system error file \"%s\".\r\n", {ERROR_FILE_NAME}));
+  platform::PrintStdout("The system error file is probably not the most current version.\r\n");
+  platform::ExitProcess(1);
+}
+
+// Positions the error file; a position beyond its end is not reached.
+bool SeekErrorFile(int64_t target) {
+  int64_t reached = -1, length = 0;
+  bool ok = dos::Seek(g_handle, target, dos::SEEK_FROM_START, reached) == 0 && reached == target;
+  if (ok && dos::FileLength(g_handle, length) == 0 && target >= length) {
+    ok = false;
+    reached = length;
+  }
+  if (!ok && g_nesting < 2) ReportError(0x8002, static_cast<int>(reached), 2, {ERROR_FILE_NAME});
+  return ok;
+}
+
+bool ReadErrorFile(void* buf, size_t need, size_t want, size_t& got) {
+  got = 0;
+  if (dos::Read(g_handle, buf, want, got) != 0) got = 0;
+  if (got >= need) return true;
+  if (g_nesting < 2) ReportError(0x8003, static_cast<int>(got), 2, {ERROR_FILE_NAME, static_cast<int>(need)});
+  return false;
+}
+
+uint32_t U32(const uint8_t* b) {
+  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
+int16_t I16(const uint8_t* b) { return static_cast<int16_t>(b[0] | b[1] << 8); }
+
+void WaitContinueKey() {
+  platform::KeySet keys = platform::SaveEnabledKeys();
+  platform::SetKeyEnabled(platform::LK_ESC, true);
+  while (!platform::GetKey().Is(platform::LK_ESC)) {
+  }
+  platform::RestoreEnabledKeys(keys);
+}
+
+// Writes one labelled part; false when it ran out of rows.
+bool WritePart(int& row, int16_t label, const std::string& text) {
+  if (row >= TEXT_ROWS) return false;
+  int er = row, ec = 0;
+  if (!platform::WriteWrapped(row, 1, GetMessage(label), 2, er, ec)) return false;
+  row = er + 1;
+  if (row >= TEXT_ROWS) return false;
+  if (!platform::WriteWrapped(row, 4, text, 2, er, ec)) return false;
+  row = er + 1;
+  return true;
+}
+
+void ShowErrorWindow(const std::string* class_line, const std::string& text, int severity) {
+  PushHelp(-1);
+  platform::SuspendWindow();
+  platform::SelectWindow(g_window);
+  platform::DrawWindowFrame(g_window, true);
+  platform::FillArea(0, 0, TEXT_ROWS, TEXT_COLS, ' ', 2);
+  int row = 0;
+  bool fitted = true;
+  if (class_line) {
+    fitted = WritePart(row, static_cast<int16_t>(0x8003), *class_line);
+    if (fitted) ++row;
+  }
+  if (fitted) {
+    fitted = WritePart(row, static_cast<int16_t>(0x8001), text);
+    if (fitted) ++row;
+  }
+  if (fitted)
+    WritePart(row, static_cast<int16_t>(0x8006),
+              GetMessage(static_cast<int16_t>(severity == 2 ? 0x8008 : 0x8007)));
+  std::string prompt = GetMessage(static_cast<int16_t>(0x801B));
+  platform::PutText(TEXT_ROWS - 1, (TEXT_COLS - static_cast<int>(prompt.size())) / 2, prompt, 2);
+  platform::ExplodeWindow(g_window, false, 2);
+  platform::UpdateWindow(g_window);
+  platform::Beep();
+  WaitContinueKey();
+  platform::RestoreScreenArea(g_saved);
+  platform::HideWindow(g_window);
+  platform::ResumeWindow();
+  PopHelp();
+}
+
+// Runs one report around `show`: the screen under the window is saved by
+// the outermost report, the user hot keys are set aside meanwhile.
+template <class Show>
+void RunReport(Show show) {
+  if (g_window < 0) return;
+  ++g_nesting;
+  bool switched = false;
+  if (g_nesting == 1) {
+    platform::HideWaitBox();
+    g_saved = platform::SaveScreenArea(WIN_ROW, WIN_COL, WIN_ROWS, WIN_COLS);
+    if (platform::GetHotKeySet() == 1) {
+      platform::SelectNormalHotKeys();
+      switched = true;
+    }
+  }
+  show();
+  if (switched) platform::SelectUserHotKeys();
+  --g_nesting;
+}
+
+}  // namespace
+
+int OpenErrorFile() {
+  g_handle = OpenOnPath(ERROR_FILE_NAME, dos::OPEN_READ);
+  if (g_handle < 0) return -1;
+  if (CheckFileHeader(g_handle, platform::KIT_TYPE_ERRORS, 1, 0, g_base) != 0) {
+    CloseErrorFile();
+    return -1;
+  }
+  platform::PushPalette(3);
+  platform::WindowSpec spec;
+  spec.top = WIN_ROW;
+  spec.left = WIN_COL;
+  spec.height = WIN_ROWS;
+  spec.width = WIN_COLS;
+  spec.content_rows = TEXT_ROWS;
+  spec.content_cols = TEXT_COLS;
+  spec.save_under = false;
+  spec.title = GetMessage(static_cast<int16_t>(0x8004));
+  spec.title_class = 2;
+  spec.border_style = 2;
+  spec.border_class = 2;
+  spec.hidden = true;
+  g_window = platform::OpenWindow(spec);
+  platform::PopPalette();
+  if (g_window < 0) {
+    g_window = platform::NO_WINDOW;
+    CloseErrorFile();
+    return -2;
+  }
+  platform::SetUnsuspendedWindow(g_window);
+  return 0;
+}
+
+void CloseErrorFile() {
+  if (g_window >= 0) platform::CloseWindow(g_window);
+  g_window = platform::NO_WINDOW;
+  if (g_handle >= 0) dos::Close(g_handle);
+  g_handle = -1;
+}
+
+platform::WindowHandle GetErrorWindow() { return g_window; }
+
+std::string GetError(int error_class, int code, int16_t& message) {
+  auto tail = [&]() -> std::string {
+    if (g_nesting >= 2) FatalErrorFile();
+    message = static_cast<int16_t>(0x8002);
+    return GetMessage(static_cast<int16_t>(0x8071));
+  };
+  if (g_handle < 0) return tail();
+  int k = error_class & 0x7FFF;
+  uint8_t b[41];
+  size_t got = 0;
+  if (!SeekErrorFile(static_cast<int64_t>(g_base) + 8 * static_cast<int64_t>(k))) return tail();
+  if (!ReadErrorFile(b, 8, 8, got)) return tail();
+  uint32_t name_offset = U32(b), table_offset = U32(b + 4);
+  if (name_offset == 0 || table_offset == 0) {
+    if (g_nesting < 2) ReportMessage(static_cast<int16_t>(0x8072), 3, {});
+    return tail();
+  }
+  if (!SeekErrorFile(static_cast<int64_t>(g_base) + name_offset)) return tail();
+  if (!ReadErrorFile(b, 2, sizeof b, got)) return tail();
+  // The name ends at its NUL, or at what was read (at most 40 characters).
+  size_t len = 0;
+  while (len < got && len < 40 && b[len] != 0) ++len;
+  std::string name(reinterpret_cast<const char*>(b), len);
+  if (!SeekErrorFile(static_cast<int64_t>(g_base) + table_offset)) return tail();
+  for (;;) {
+    uint8_t e[4];
+    if (!ReadErrorFile(e, 2, 2, got) || !ReadErrorFile(e + 2, 2, 2, got)) return tail();
+    int16_t entry_code = I16(e), entry_message = I16(e + 2);
+    if (entry_message == -1) {
+      message = static_cast<int16_t>(0x8002);
+      return name;
+    }
+    if (entry_message == -2) {
+      message = entry_code;
+      return name;
+    }
+    if (entry_code == code) {
+      message = entry_message;
+      return name;
+    }
+  }
+}
+
+void ReportError(int error_class, int code, int severity, std::initializer_list<MsgArg> args) {
+  RunReport([&] {
+    int16_t message = 0;
+    std::string name = GetError(error_class, code, message);
+    std::string class_line = platform::FormatText(GetMessage(static_cast<int16_t>(0x810F)),
+                                                  {name, code}, CLASS_LINE_LIMIT);
+    std::string text = platform::FormatText(GetMessage(message),
+                                            std::span<const MsgArg>(args.begin(), args.size()),
+                                            ERROR_TEXT_LIMIT);
+    ShowErrorWindow(&class_line, text, severity);
+  });
+}
+
+void ReportMessage(int16_t message, int severity, std::initializer_list<MsgArg> args) {
+  RunReport([&] {
+    std::string text = platform::FormatText(GetMessage(message),
+                                            std::span<const MsgArg>(args.begin(), args.size()),
+                                            MESSAGE_TEXT_LIMIT);
+    ShowErrorWindow(nullptr, text, severity);
+  });
+}
+
+void ResetErrors() {
+  CloseErrorFile();
+  g_nesting = 0;
+}
+
+}  // namespace forms

@@ -1,0 +1,170 @@
+#include "forms/messages.h"
+
+#include <array>
+#include <cstring>
+
+#include "forms/errors.h"
+#include "forms/screen.h"
+#include "platform/dos.h"
+#include "platform/driver.h"
+#include "platform/process.h"
+
+namespace forms {
+namespace {
+
+namespace dos = platform::dos;
+
+const char* const* g_catalogue = nullptr;
+size_t g_catalogue_count = 0;
+std::array<const char*, 10> g_slots{};
+
+std::string g_name = "SYS$MSG.DAT";
+int16_t g_handle = -1;
+uint32_t g_base = 0;
+int g_cached = -1;
+char g_text[257] = {};
+int g_depth = 0;
+int g_reads = 0;
+
+const char* const EMPTY = "";
+
+// Reports a failure of the lookup, unless it is nested too deep, and gives
+// the empty text; at the third level the program ends instead.
+const char* FailureTail() {
+  if (g_depth >= 3) {
+    ExitScreen();
+    platform::PrintStdout(platform::FormatText(
+        "GetMessage unable to access the system message file \"%s\".\r\n", {g_name}));
+    platform::PrintStdout("The system message file is probably not the most current version.\r\n");
+    platform::ExitProcess(1);
+  }
+  g_cached = -1;
+  g_text[0] = '\0';
+  return g_text;
+}
+
+bool SeekTo(int64_t target) {
+  int64_t reached = -1;
+  int64_t length = 0;
+  bool ok = dos::Seek(g_handle, target, dos::SEEK_FROM_START, reached) == 0 && reached == target;
+  // A position past the end is no text either: the seek did not reach it.
+  if (ok && dos::FileLength(g_handle, length) == 0 && target >= length) {
+    ok = false;
+    reached = length;
+  }
+  if (!ok && g_depth < 3) ReportError(0x8002, -1, 3, {g_name});
+  return ok;
+}
+
+size_t ReadInto(void* buffer, size_t n) {
+  size_t got = 0;
+  ++g_reads;
+  if (dos::Read(g_handle, buffer, n, got) != 0) got = 0;
+  return got;
+}
+
+const char* FromFile(int k) {
+  if (k == g_cached) return g_text;
+  if (g_handle < 0) return FailureTail();
+  if (!SeekTo(static_cast<int64_t>(g_base) + 4 * static_cast<int64_t>(k))) return FailureTail();
+  uint8_t entry[4];
+  size_t got = ReadInto(entry, 4);
+  if (got < 4) {
+    if (g_depth < 3) ReportError(0x8003, static_cast<int>(got), 3, {g_name, 4});
+    return FailureTail();
+  }
+  uint32_t offset = entry[0] | entry[1] << 8 | entry[2] << 16 | static_cast<uint32_t>(entry[3]) << 24;
+  if (offset == 0) {
+    if (g_depth < 3) ReportMessage(static_cast<int16_t>(0x8070), 3, {});
+    return FailureTail();
+  }
+  if (!SeekTo(static_cast<int64_t>(g_base) + offset)) return FailureTail();
+  got = ReadInto(g_text, 256);
+  if (got < 2) {
+    if (g_depth < 3) ReportError(0x8003, static_cast<int>(got), 3, {g_name, 2});
+    return FailureTail();
+  }
+  // The text ends at its NUL, or at what was read.
+  g_text[got] = '\0';
+  g_cached = k;
+  return g_text;
+}
+
+}  // namespace
+
+void SetMessageCatalogue(const char* const* texts, size_t count) {
+  g_catalogue = texts;
+  g_catalogue_count = count;
+}
+
+const char* GetMessage(int16_t n) {
+  ++g_depth;
+  const char* result = EMPTY;
+  if (n >= 0) {
+    if (static_cast<size_t>(n) < g_catalogue_count && g_catalogue[n]) result = g_catalogue[n];
+  } else if (n >= -11 && n <= -2) {
+    const char* slot = g_slots[static_cast<size_t>(-n - 2)];
+    result = slot ? slot : EMPTY;
+  } else if (n == -1) {
+    if (g_depth < 3) ReportMessage(static_cast<int16_t>(0x806F), 3, {});
+    result = FailureTail();
+  } else {
+    result = FromFile(static_cast<uint16_t>(n) & 0x7FFF);
+  }
+  --g_depth;
+  return result;
+}
+
+const char* SetMessageSlot(int16_t number, const char* text) {
+  if (number > -2 || number < -11) {
+    ReportMessage(static_cast<int16_t>(0x8058), 2, {static_cast<int>(number)});
+    return nullptr;
+  }
+  g_slots[static_cast<size_t>(-number - 2)] = text;
+  return text;
+}
+
+void SetMessageFileName(std::string_view name) { g_name = std::string(name.substr(0, 11)); }
+const std::string& MessageFileName() { return g_name; }
+
+int CheckFileHeader(int16_t handle, int type, int major, int minor, uint32_t& base) {
+  uint8_t buf[platform::KIT_HEADER_LIMIT];
+  size_t got = 0;
+  if (dos::Read(handle, buf, sizeof buf, got) != 0) got = 0;
+  return platform::ParseKitHeader(buf, got, type, major, minor, base);
+}
+
+int16_t OpenOnPath(std::string_view name, int mode) {
+  int16_t h = -1;
+  return platform::OpenAlongPath(name, mode, h) == 0 ? h : int16_t{-1};
+}
+
+int OpenMessageFile() {
+  g_handle = OpenOnPath(g_name, dos::OPEN_READ);
+  if (g_handle < 0) return -2;
+  int r = CheckFileHeader(g_handle, platform::KIT_TYPE_MESSAGES, 1, 0, g_base);
+  if (r == 0) return 0;
+  CloseMessageFile();
+  return r == -3 ? -1 : -3;
+}
+
+void CloseMessageFile() {
+  if (g_handle >= 0) dos::Close(g_handle);
+  g_handle = -1;
+  g_cached = -1;
+}
+
+bool MessageFileOpen() { return g_handle >= 0; }
+
+int MessageFileReads() { return g_reads; }
+
+void ResetMessages() {
+  CloseMessageFile();
+  g_slots.fill(nullptr);
+  g_name = "SYS$MSG.DAT";
+  g_depth = 0;
+  g_reads = 0;
+  g_text[0] = '\0';
+}
+
+}  // namespace forms

@@ -1,0 +1,47 @@
+// wq_databuild: writes one data file from its text source.
+//   wq_databuild catalogue SOURCE EDITION NAMESPACE SYMBOL OUT.cpp
+//   wq_databuild messages SOURCE OUT
+//   wq_databuild errors SOURCE OUT
+//   wq_databuild help SOURCE OUT
+//   wq_databuild overlay SOURCE OUT
+//   wq_databuild signal SOURCE OUT.ndx OUT.dta
+#include <cstdio>
+#include <string>
+
+#include "databuild.h"
+
+using namespace databuild;
+
+int main(int argc, char** argv) {
+  try {
+    std::string what = argc > 1 ? argv[1] : "";
+    auto arg = [&](int i) {
+      if (i >= argc) throw SourceError("missing arguments for " + what);
+      return std::string(argv[i]);
+    };
+    if (what == "catalogue") {
+      auto texts = ReadCatalogue(ReadTextFile(arg(2)), arg(3));
+      std::string cpp = CatalogueCpp(texts, arg(4), arg(5));
+      WriteFile(arg(6), Bytes(cpp.begin(), cpp.end()));
+    } else if (what == "messages") {
+      WriteFile(arg(3), BuildMessageFile(ReadLibraryMessages(ReadTextFile(arg(2)))));
+    } else if (what == "errors") {
+      WriteFile(arg(3), BuildErrorFile(ReadErrorClasses(ReadTextFile(arg(2)))));
+    } else if (what == "help") {
+      WriteFile(arg(3), BuildHelpFile(ReadHelp(ReadTextFile(arg(2)))));
+    } else if (what == "overlay") {
+      WriteFile(arg(3), BuildOverlay(ReadOverlay(ReadTextFile(arg(2)))));
+    } else if (what == "signal") {
+      SignalFiles f = BuildSignalFiles(ReadPlans(ReadTextFile(arg(2))));
+      WriteFile(arg(3), f.index);
+      WriteFile(arg(4), f.data);
+    } else {
+      std::fprintf(stderr, "usage: wq_databuild catalogue|messages|errors|help|overlay|signal ...\n");
+      return 2;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wq_databuild: %s: %s\n", argc > 2 ? argv[2] : "", e.what());
+    return 1;
+  }
+  return 0;
+}
