@@ -1,0 +1,156 @@
+#include "library_fixture.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace {
+
+using forms::GetError;
+using testlib::LibraryTest;
+
+class Errors : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    messages[0x8123] = "code five";
+    messages[0x8140] = "whatever the code: %d rows";
+    classes[0x8010] = {"Five only", {{5, static_cast<int16_t>(0x8123)}, {0, -1}}};
+    classes[0x8011] = {"Any code", {{static_cast<int16_t>(0x8140), -2}}};
+  }
+};
+
+TEST_F(Errors, CodeTablesMatchCodesOrEndInACatchAll) {
+  OpenLibrary();
+  int16_t message = 0;
+  EXPECT_EQ(GetError(0x8010, 5, message), "Five only");
+  EXPECT_EQ(static_cast<uint16_t>(message), 0x8123);
+  GetError(0x8010, 6, message);
+  EXPECT_EQ(static_cast<uint16_t>(message), 0x8002);
+  for (int code : {0, 1, -7}) {
+    EXPECT_EQ(GetError(0x8011, code, message), "Any code");
+    EXPECT_EQ(static_cast<uint16_t>(message), 0x8140);
+  }
+}
+
+TEST_F(Errors, ReportShowsClassMessageAndSeverityAndPutsTheScreenBack) {
+  OpenLibrary();
+  platform::FillScreenArea(0, 0, 25, 80, 0xB0, 0);
+  auto before = platform::Screen().Cells();
+  AnswerEsc();
+  forms::ReportError(0x8011, 3, 2, {7});
+  ASSERT_EQ(shown.size(), 1u);
+  const harness::Snapshot& s = shown[0];
+  // The window takes rows 5-22; under its title its text starts at row 8,
+  // column 6.
+  EXPECT_EQ(s.Text(6, 5, 70).find(messages[0x8004]) != std::string::npos, true) << s.Dump();
+  EXPECT_EQ(s.Text(8, 7, static_cast<int>(messages[0x8003].size())), messages[0x8003]) << s.Dump();
+  EXPECT_EQ(s.Text(9, 10, 16), "Any code (code 3");
+  EXPECT_EQ(s.Find(messages[0x8001]), 11);
+  EXPECT_EQ(s.Find("whatever the code: 7 rows"), 12);
+  EXPECT_EQ(s.Find(messages[0x8008]), 15);  // severity 2
+  EXPECT_EQ(s.Find(messages[0x801B]), 21);  // the last text row
+  EXPECT_EQ(s.beeps, 1);
+  EXPECT_EQ(platform::Screen().Cells(), before);
+}
+
+TEST_F(Errors, ReportMessageHasNoClassLines) {
+  OpenLibrary();
+  AnswerEsc();
+  forms::ReportMessage(static_cast<int16_t>(0x80BB), 3, {99});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Find(messages[0x8001]), 8);
+  EXPECT_FALSE(shown[0].Contains(messages[0x8003]));
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x80BB], {99})));
+  EXPECT_TRUE(shown[0].Contains(messages[0x8007]));  // severity 3
+}
+
+TEST_F(Errors, NothingIsShownWithoutTheErrorWindow) {
+  WriteLibrary();
+  ASSERT_EQ(forms::OpenMessageFile(), 0);
+  AnswerEsc();
+  forms::ReportError(0x8011, 1, 2, {});
+  forms::ReportMessage(static_cast<int16_t>(0x806F), 3, {});
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Errors, UndefinedClassIsReportedThenShownWithTheGenericMessage) {
+  classes.erase(0x8020);
+  OpenLibrary();
+  AnswerEsc();
+  forms::ReportError(0x8020, 4, 2, {});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[0].Contains(messages[0x8072])) << shown[0].Dump();
+  // The class line keeps its own copy of the name.
+  EXPECT_TRUE(shown[1].Contains(platform::FormatText(messages[0x810F], {messages[0x8071], 4})))
+      << shown[1].Dump();
+  EXPECT_TRUE(shown[1].Contains(messages[0x8002]));
+}
+
+TEST_F(Errors, OffsetsBeyondTheFileAreReportedNotFollowed) {
+  OpenLibrary();
+  databuild::Bytes file = databuild::BuildErrorFile(classes);
+  size_t base = databuild::KitHeader(3, 1, 0).size();
+  databuild::PutU32(file, base + 8 * 0x11 + 4, 0x7FFFFFF0);  // the code table of 0x8011
+  forms::CloseErrorFile();
+  drive.Write("SYS$ERR.DAT", file);
+  ASSERT_EQ(forms::OpenErrorFile(), 0);
+  AnswerEsc();
+  int16_t message = 0;
+  EXPECT_EQ(GetError(0x8011, 1, message), messages[0x8071]);
+  EXPECT_EQ(static_cast<uint16_t>(message), 0x8002);
+}
+
+TEST_F(Errors, PlaceholdersThatDoNotMatchTheirArgumentsPrintSafely) {
+  messages[0x8140] = "%s and %d and %s";
+  OpenLibrary();
+  AnswerEsc();
+  forms::ReportError(0x8011, 0, 2, {5});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].Contains(" and  and ")) << shown[0].Dump();
+}
+
+TEST_F(Errors, HelpKeyShowsNoTopicWhileTheWindowWaits) {
+  OpenLibrary();
+  forms::OpenHelpFiles(nullptr);
+  forms::PushHelp(3);  // no help file: no topic
+  int step = 0;
+  session.Keys().SetOnEmpty([&] {
+    shown.push_back(session.Now());
+    session.Keys().Logical(step++ == 0 ? platform::LK_HELP : platform::LK_ESC);
+    return true;
+  });
+  forms::ReportMessage(static_cast<int16_t>(0x806F), 3, {});
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].Contains("There is no help")) << shown[1].Dump();
+  EXPECT_EQ(forms::HelpStackCount(), 1);  // the report's -1 was popped
+}
+
+TEST(ErrorsFatal, ErrorFileFailingInsideAReportEndsTheProgram) {
+  harness::TempDir drive;
+  auto messages = testlib::LibraryMessages();
+  // Class 0x8003 (a short read) points at a table beyond the file, so the
+  // report of the first failure fails in its turn.
+  auto classes = testlib::ErrorClasses();
+  databuild::Bytes file = databuild::BuildErrorFile(classes);
+  size_t base = databuild::KitHeader(3, 1, 0).size();
+  for (int k : {0x02, 0x03}) databuild::PutU32(file, base + 8 * static_cast<size_t>(k) + 4, 0x7FFFFFF0);
+  drive.Write("SYS$MSG.DAT", databuild::BuildMessageFile(messages));
+  drive.Write("SYS$ERR.DAT", file);
+  harness::ProgramRun run;
+  run.setup = [&] { platform::dos::SetDriveMap({drive.Path(), "", ""}); };
+  run.program = [] {
+    forms::ResetFormsServices();
+    if (forms::OpenMessageFile() != 0 || forms::OpenErrorFile() != 0) return 9;
+    forms::ReportError(0x8003, 0, 2, {"X", 4});
+    return 0;
+  };
+  run.keys = [](platform::ScriptedKeys& k) {
+    for (int i = 0; i < 10; ++i) k.Logical(platform::LK_ESC);
+  };
+  harness::ProgramResult r = harness::RunProgram(run);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.stdout_text,
+            "GetError unable to access the system error file \"SYS$ERR.DAT\".\r\n"
+            "The system error file is probably not the most current version.\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "library_fixture.h"
+#include "platform/window.h"
+
+namespace {
+
+using platform::LK_ESC;
+using platform::LK_FLIP;
+using platform::LK_HELP;
+using platform::LK_PGDN;
+using platform::LK_PGUP;
+using testlib::LibraryTest;
+
+databuild::HelpSource SmallHelp() {
+  databuild::HelpSource h;
+  h.count = 10;
+  h.topics[1].pages = {{"Page one of three"}, {"Page two of three"}, {"Page three of three"}};
+  h.topics[2].pages = {{"Only page"}};
+  return h;  // topics 0 and 3-9 have no help
+}
+
+class Help : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    OpenLibrary();
+  }
+  void WriteHelp(const databuild::Bytes& file) { drive.Write("TEST.HLP", file); }
+  // Runs ShowHelp with one key batch after each wait; keeps the screens.
+  void RunHelp(std::vector<platform::Key> keys) {
+    size_t next = 0;
+    session.Keys().SetOnEmpty([&, keys] {
+      shown.push_back(session.Now());
+      session.Keys().Add(next < keys.size() ? keys[next++] : platform::Key::Logical(LK_ESC));
+      return true;
+    });
+    forms::ShowHelp();
+  }
+  static platform::Key L(uint8_t k) { return platform::Key::Logical(k); }
+};
+
+TEST_F(Help, WithoutAHelpFileEveryTopicShowsNoHelp) {
+  forms::OpenHelpFiles(nullptr);
+  forms::PushHelp(1);
+  EXPECT_EQ(forms::HelpStackTop(), -1);
+  RunHelp({L(LK_ESC)});
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown[0].Contains("There is no help for this screen.")) << shown[0].Dump();
+}
+
+TEST_F(Help, MissingHelpFileIsReportedAndStartUpGoesOn) {
+  AnswerEsc();
+  EXPECT_EQ(forms::OpenHelpFiles("NOSUCH.HLP"), -1);
+  ASSERT_EQ(shown.size(), 1u);
+  // The text wraps in the window: its start is on one row.
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x805B], {"NOSUCH.HLP"}).substr(0, 40)))
+      << shown[0].Dump();
+}
+
+TEST_F(Help, TopicWithoutPagesShowsNoHelp) {
+  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
+  forms::PushHelp(4);
+  RunHelp({L(LK_ESC)});
+  EXPECT_TRUE(shown[0].Contains("There is no help for this screen."));
+}
+
+TEST_F(Help, PagesTurnAndTheEndsSaySoForThreeSeconds) {
+  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
+  forms::PushHelp(1);
+  int64_t t0 = session.Clock().MonotonicMs();
+  RunHelp({L(LK_PGDN), L(LK_PGDN), L(LK_PGDN), L(LK_FLIP), L(LK_PGUP), L(LK_ESC)});
+  ASSERT_EQ(shown.size(), 6u);
+  EXPECT_TRUE(shown[0].Contains("Page one of three")) << shown[0].Dump();
+  EXPECT_TRUE(shown[1].Contains("Page two of three"));
+  EXPECT_TRUE(shown[2].Contains("Page three of three"));
+  // The third PgDn said "last page" for three seconds and stayed.
+  EXPECT_TRUE(shown[3].Contains("Page three of three"));
+  EXPECT_GE(session.Clock().MonotonicMs() - t0, 6000);  // and PgUp on page one likewise
+  EXPECT_TRUE(shown[4].Contains("Page one of three"));  // Ctrl-T after the last page
+  EXPECT_TRUE(shown[5].Contains("Page one of three"));
+  EXPECT_EQ(shown[5].beeps, 2);
+}
+
+TEST_F(Help, PageWindowIsCentredWhateverItsRowAndColumnSay) {
+  databuild::Bytes file = databuild::BuildHelpFile(SmallHelp());
+  // The row and column bytes of topic 2's page.
+  size_t base = databuild::KitHeader(4, 1, 0).size();
+  uint32_t first = file[base + 2 + 8] | file[base + 2 + 9] << 8;
+  file[base + first + 8] = 1;
+  file[base + first + 9] = 1;
+  WriteHelp(file);
+  ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
+  forms::PushHelp(2);
+  RunHelp({L(LK_ESC)});
+  int row = shown[0].Find("Only page");
+  EXPECT_GT(row, 8);
+  EXPECT_LT(row, 16);
+}
+
+TEST_F(Help, TheTwentySixthPushIsReportedAndHelpHasNoTopicUntilPopped) {
+  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
+  AnswerEsc();
+  for (int i = 0; i < 25; ++i) forms::PushHelp(2);
+  EXPECT_TRUE(shown.empty());
+  forms::PushHelp(1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x80BB], {1}))) << shown[0].Dump();
+  EXPECT_EQ(forms::HelpStackOverflow(), 1);
+  shown.clear();
+  forms::ShowHelp();
+  EXPECT_TRUE(shown.back().Contains("There is no help for this screen."));
+  forms::PopHelp();
+  shown.clear();
+  forms::ShowHelp();
+  EXPECT_TRUE(shown.back().Contains("Only page"));
+  EXPECT_EQ(forms::HelpStackCount(), 25);
+}
+
+TEST_F(Help, TopicsBeyondTheFileAndPopsOfAnEmptyStackAreReported) {
+  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
+  AnswerEsc();
+  forms::PushHelp(10);
+  EXPECT_EQ(forms::HelpStackTop(), -1);
+  forms::PopHelp();
+  forms::PopHelp();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x80BD], {10, 10})));
+  EXPECT_TRUE(shown[1].Contains(messages[0x80BC]));
+  // The library's own topics (bit 15) are no topic, silently.
+  forms::SetHelp(static_cast<int16_t>(0x8005));
+  EXPECT_EQ(forms::HelpStackTop(), -1);
+  EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(Help, KeysListFromHelpAndTheWrongKeyWindowWithoutTheHelpLine) {
+  forms::OpenHelpFiles(nullptr);
+  forms::PushHelp(-1);
+  RunHelp({L(LK_HELP), L(LK_HELP), platform::Key::Char('q'), L(LK_ESC), L(LK_ESC), L(LK_ESC)});
+  ASSERT_GE(shown.size(), 4u);
+  const harness::Snapshot& keys = shown[1];
+  EXPECT_TRUE(keys.Contains(messages[0x80B2])) << keys.Dump();
+  int row = keys.Find(messages[0x8080].substr(0, 12));  // the select key's description...
+  ASSERT_GE(row, 0) << keys.Dump();
+  EXPECT_EQ(keys.Text(row, 21, 5), "Enter");  // ...its name at column 20 of the text area
+  // F1 in the keys list says so for three seconds and stays in the list.
+  EXPECT_TRUE(shown[2].Contains(messages[0x80B2]));
+  // A wrong key in the keys list: the window has no help-key line.
+  const harness::Snapshot& wrong = shown[3];
+  EXPECT_TRUE(wrong.Contains(messages[0x8063].substr(0, 20))) << wrong.Dump();
+  EXPECT_FALSE(wrong.Contains(messages[0x8069].substr(0, 12)));
+}
+
+TEST_F(Help, WrongKeyInAPageShowsTheHelpKeyLine) {
+  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
+  forms::PushHelp(2);
+  RunHelp({platform::Key::Char('q'), L(LK_ESC), L(LK_ESC)});
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].Contains(messages[0x8069].substr(0, 12))) << shown[1].Dump();
+}
+
+struct BrokenPage {
+  const char* name;
+  size_t at;  // offset in the page head
+  uint8_t value;
+  int error_class;
+};
+
+class HelpBroken : public Help, public ::testing::WithParamInterface<BrokenPage> {};
+
+TEST_P(HelpBroken, DamagedPagesAreReportedNotShown) {
+  const BrokenPage& c = GetParam();
+  databuild::Bytes file = databuild::BuildHelpFile(SmallHelp());
+  size_t base = databuild::KitHeader(4, 1, 0).size();
+  uint32_t first = file[base + 2 + 8] | file[base + 2 + 9] << 8;
+  file[base + first + c.at] = c.value;
+  WriteHelp(file);
+  ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
+  forms::PushHelp(2);
+  RunHelp({L(LK_ESC), L(LK_ESC)});
+  ASSERT_FALSE(shown.empty());
+  int16_t message = 0;
+  std::string name = forms::GetError(c.error_class, 0, message);
+  EXPECT_TRUE(shown[0].Contains(name)) << shown[0].Dump();
+  EXPECT_FALSE(shown[0].Contains("Only page"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpBroken,
+                         ::testing::Values(BrokenPage{"too_high", 10, 40, 0x8001},
+                                           BrokenPage{"text_area_larger", 12, 30, 0x8021},
+                                           BrokenPage{"text_past_the_end", 23, 0x7F, 0x8003}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace

@@ -1,0 +1,72 @@
+// A drive holding the screen library's files, built from the project's own
+// sources (or from changed copies of them), with the memory display.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "databuild.h"
+#include "forms/errors.h"
+#include "forms/help.h"
+#include "forms/messages.h"
+#include "forms/screen.h"
+#include "platform/dos.h"
+#include "platform/keys.h"
+#include "program_runner.h"
+#include "screen_session.h"
+
+namespace testlib {
+
+inline std::string SourceFile(const std::string& rel) { return std::string(WQ_SOURCE_DIR) + "/" + rel; }
+
+inline std::map<int, std::string> LibraryMessages() {
+  return databuild::ReadLibraryMessages(databuild::ReadTextFile(SourceFile("data/library/messages.txt")));
+}
+
+inline std::map<int, databuild::ErrorClass> ErrorClasses() {
+  return databuild::ReadErrorClasses(databuild::ReadTextFile(SourceFile("data/library/errors.txt")));
+}
+
+// A catalogue of a few program texts.
+inline const char* const TEST_CATALOGUE[] = {"zero", "one", "ZLP WQ530", "V4.00", "ZLP WQ530?"};
+
+class LibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::ResetFormsServices();
+    platform::dos::SetDriveMap({drive.Path(), "", ""});
+    forms::SetMessageCatalogue(TEST_CATALOGUE, 5);
+    messages = LibraryMessages();
+    classes = ErrorClasses();
+  }
+  void TearDown() override { forms::ResetFormsServices(); }
+
+  // Writes the files from `messages` and `classes` and opens them as the
+  // start-up does (the error window included).
+  void OpenLibrary() {
+    WriteLibrary();
+    ASSERT_EQ(forms::OpenMessageFile(), 0);
+    ASSERT_EQ(forms::OpenErrorFile(), 0);
+  }
+  void WriteLibrary() {
+    drive.Write("SYS$MSG.DAT", databuild::BuildMessageFile(messages));
+    drive.Write("SYS$ERR.DAT", databuild::BuildErrorFile(classes));
+  }
+  // Answers every key wait with Esc, keeping a snapshot of each.
+  void AnswerEsc() {
+    session.Keys().SetOnEmpty([this] {
+      shown.push_back(session.Now());
+      session.Keys().Logical(platform::LK_ESC);
+      return true;
+    });
+  }
+
+  harness::TempDir drive;
+  harness::ScreenSession session;
+  std::map<int, std::string> messages;
+  std::map<int, databuild::ErrorClass> classes;
+  std::vector<harness::Snapshot> shown;
+};
+
+}  // namespace testlib

@@ -1,0 +1,173 @@
+#include <cstring>
+
+#include "library_fixture.h"
+
+namespace {
+
+using forms::GetMessage;
+using testlib::LibraryTest;
+
+class Messages : public LibraryTest {};
+
+TEST_F(Messages, CatalogueSlotsAndLibraryTexts) {
+  OpenLibrary();
+  EXPECT_STREQ(GetMessage(2), "ZLP WQ530");
+  const char* mine = "caller's text";
+  EXPECT_EQ(forms::SetMessageSlot(-10, mine), mine);
+  EXPECT_EQ(GetMessage(-10), mine);  // the slot keeps the pointer itself
+  EXPECT_STREQ(GetMessage(-11), "");
+  EXPECT_EQ(std::string(GetMessage(static_cast<int16_t>(0x8001))), messages[0x8001]);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Messages, MissingNumberIsReportedAndGivesTheEmptyText) {
+  OpenLibrary();
+  AnswerEsc();
+  EXPECT_STREQ(GetMessage(-1), "");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].Contains(messages[0x806F])) << shown[0].Dump();
+}
+
+TEST_F(Messages, SameLibraryTextTwiceReadsTheFileOnce) {
+  OpenLibrary();
+  GetMessage(static_cast<int16_t>(0x8004));
+  int reads = forms::MessageFileReads();
+  GetMessage(static_cast<int16_t>(0x8004));
+  EXPECT_EQ(forms::MessageFileReads(), reads);
+  GetMessage(static_cast<int16_t>(0x8006));
+  EXPECT_GT(forms::MessageFileReads(), reads);
+}
+
+TEST_F(Messages, BadSlotNumberIsReportedAndNothingStored) {
+  OpenLibrary();
+  AnswerEsc();
+  EXPECT_EQ(forms::SetMessageSlot(-12, "x"), nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x8058], {-12}))) << shown[0].Dump();
+}
+
+TEST_F(Messages, TableEntryZeroReportsEachTime) {
+  // 0x8100 .. has texts; leave a gap in the table at 0x8140.
+  messages[0x8141] = "after the gap";
+  messages.erase(0x8140);
+  OpenLibrary();
+  AnswerEsc();
+  EXPECT_STREQ(GetMessage(static_cast<int16_t>(0x8140)), "");
+  EXPECT_STREQ(GetMessage(static_cast<int16_t>(0x8140)), "");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].Contains(messages[0x8070]));
+  EXPECT_STREQ(GetMessage(static_cast<int16_t>(0x8141)), "after the gap");
+}
+
+TEST_F(Messages, TextsEndAtWhatWasReadWithoutStaleTails) {
+  messages[0x8150] = std::string(255, 'L');
+  messages[0x8151] = "short";
+  OpenLibrary();
+  EXPECT_EQ(std::strlen(GetMessage(static_cast<int16_t>(0x8150))), 255u);
+  EXPECT_STREQ(GetMessage(static_cast<int16_t>(0x8151)), "short");
+}
+
+TEST_F(Messages, TextWithOneReadableByteIsAReadFailure) {
+  messages[0x8151] = "placeholder";
+  databuild::Bytes file = databuild::BuildMessageFile(messages);
+  // Text 0x151 is made to start at the file's very last byte.
+  size_t base = databuild::KitHeader(2, 1, 0).size();
+  databuild::PutU32(file, base + 4 * 0x151, static_cast<uint32_t>(file.size() - 1 - base));
+  drive.Write("SYS$MSG.DAT", file);
+  drive.Write("SYS$ERR.DAT", databuild::BuildErrorFile(classes));
+  ASSERT_EQ(forms::OpenMessageFile(), 0);
+  ASSERT_EQ(forms::OpenErrorFile(), 0);
+  AnswerEsc();
+  EXPECT_STREQ(GetMessage(static_cast<int16_t>(0x8151)), "");
+  ASSERT_EQ(shown.size(), 1u);
+  // Error class 0x8003: one byte read where two were needed.
+  int16_t message = 0;
+  std::string name = forms::GetError(0x8003, 1, message);
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x810F], {name, 1}))) << shown[0].Dump();
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[message], {"SYS$MSG.DAT", 2})))
+      << shown[0].Dump();
+}
+
+struct HeaderCase {
+  const char* name;
+  databuild::Bytes file;
+  int check;  // CheckFileHeader
+  int open;   // OpenMessageFile
+};
+
+databuild::Bytes WithFreeText(size_t length) {
+  return databuild::KitHeader(2, 1, 0, std::string(length, 'x'));
+}
+
+class HeaderTest : public LibraryTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderTest, ChecksTheHeader) {
+  const HeaderCase& c = GetParam();
+  drive.Write("SYS$MSG.DAT", c.file);
+  int16_t h = forms::OpenOnPath("SYS$MSG.DAT", 0);
+  ASSERT_GE(h, 0);
+  uint32_t base = 0;
+  EXPECT_EQ(forms::CheckFileHeader(h, 2, 1, 0, base), c.check);
+  platform::dos::Close(h);
+  EXPECT_EQ(forms::OpenMessageFile(), c.open);
+  EXPECT_EQ(forms::MessageFileOpen(), c.open == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderTest,
+    ::testing::Values(HeaderCase{"good", WithFreeText(20), 0, 0},
+                      HeaderCase{"header_ends_at_409", WithFreeText(402), 0, 0},
+                      HeaderCase{"eof_byte_beyond_410", WithFreeText(410), -1, -3},
+                      HeaderCase{"no_eof_byte", databuild::Bytes(100, 'x'), -1, -3},
+                      HeaderCase{"other_version", databuild::KitHeader(2, 1, 1), -2, -3},
+                      HeaderCase{"other_type", databuild::KitHeader(3, 1, 0), -1, -3},
+                      HeaderCase{"bad_signature", databuild::Bytes{'a', 0x1A, 1, 0x24, 0xFA, 2, 1, 0}, -1, -3},
+                      HeaderCase{"truncated_header", databuild::Bytes{'a', 0x1A, 1, 0x23}, -1, -3},
+                      HeaderCase{"empty", databuild::Bytes{}, -3, -1}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(Messages, MissingFileIsNotFound) { EXPECT_EQ(forms::OpenMessageFile(), -2); }
+
+TEST_F(Messages, OpenOnPathTriesTheNameThenEachPathDirectory) {
+  harness::TempDir first, second;
+  second.Write("ONPATH.DAT", "found");
+  std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (first.Path() + "::" + second.Path()).c_str(), 1);
+  int16_t h = forms::OpenOnPath("onpath.dat", 0);
+  EXPECT_GE(h, 0);
+  if (h >= 0) platform::dos::Close(h);
+  // A drive letter or a leading backslash: only the name itself.
+  EXPECT_EQ(forms::OpenOnPath("c:onpath.dat", 0), -1);
+  EXPECT_EQ(forms::OpenOnPath("\\onpath.dat", 0), -1);
+  drive.Write("ONPATH.DAT", "here");
+  h = forms::OpenOnPath("\\onpath.dat", 0);
+  EXPECT_GE(h, 0);
+  if (h >= 0) platform::dos::Close(h);
+  setenv("PATH", old_path.c_str(), 1);
+}
+
+TEST(MessagesFatal, FailureThreeDeepEndsTheProgramWithStatusOne) {
+  harness::TempDir drive;
+  // A message file with no texts at all: the report of the failure needs
+  // texts too, and so on until the third level.
+  drive.Write("SYS$MSG.DAT", databuild::BuildMessageFile({{0x8000, "only"}}));
+  drive.Write("SYS$ERR.DAT", databuild::BuildErrorFile(testlib::ErrorClasses()));
+  harness::ProgramRun run;
+  run.setup = [&] { platform::dos::SetDriveMap({drive.Path(), "", ""}); };
+  run.program = [] {
+    forms::ResetFormsServices();
+    if (forms::OpenMessageFile() != 0 || forms::OpenErrorFile() != 0) return 9;
+    forms::GetMessage(static_cast<int16_t>(0x8050));
+    return 0;
+  };
+  run.keys = [](platform::ScriptedKeys& k) {
+    for (int i = 0; i < 20; ++i) k.Logical(platform::LK_ESC);
+  };
+  harness::ProgramResult r = harness::RunProgram(run);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.stdout_text,
+            "GetMessage unable to access the system message file \"SYS$MSG.DAT\".\r\n"
+            "The system message file is probably not the most current version.\r\n");
+}
+
+}  // namespace
