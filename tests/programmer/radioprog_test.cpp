@@ -1,9 +1,6 @@
-// radioprog as a whole, in a process of its own on the memory display.
-#include <gtest/gtest.h>
-
-#include "platform/keys.h"
-#include "program_runner.h"
-#include "programmer/radioprog.h"
+// Start-up, Initial Menu and main loop of radioprog.
+#include "program_fixture.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -11,55 +8,171 @@ using platform::LK_DOWN;
 using platform::LK_ENTER;
 using platform::LK_ESC;
 using platform::LK_EXIT;
+using platform::LK_HELP;
 using platform::ScriptedKeys;
+using testprog::Esc;
+using testprog::ProgramTest;
+using testprog::Text;
 
-#if defined(WQ_EDITION_v3)
-constexpr const char* VERSION = "V3.00";
-constexpr const char* CODE_NUMBER = "6120 804 31571";
-#else
-constexpr const char* VERSION = "V4.00";
-constexpr const char* CODE_NUMBER = "6120 804 31573";
-#endif
+const std::string CLOSING = "\r\nProgram Initialization Failure - Execution Terminated.\r\n";
 
-int RunRadioprog() {
-  char name[] = "radioprog";
-  char* argv[] = {name, nullptr};
-  return programmer::radioprog_main(1, argv);
-}
+class Radioprog : public ProgramTest {};
 
-TEST(Radioprog, ShowsTheEditionInTheTitleBarWithARunningClock) {
-  harness::ProgramRun run;
-  run.program = RunRadioprog;
-  run.then = {[](ScriptedKeys& k) { k.Wait(2000); }, [](ScriptedKeys& k) { k.Logical(LK_ESC); }};
-  harness::ProgramResult r = harness::RunProgram(run);
+TEST_F(Radioprog, StartScreenThenTitleBarAndInitialMenuThenEscEndsWithStatusZero) {
+  harness::ProgramResult r = Run(nullptr, {[](ScriptedKeys& k) { k.Wait(2000); }, Esc});
   EXPECT_EQ(r.exit_status, 0);
+  // The start screen came first.
+  bool start_screen = false;
+  for (const harness::Snapshot& f : r.frames)
+    start_screen = start_screen || (f.Row(0).rfind(std::string("ZLP WQ530  ") + testprog::VERSION, 0) == 0 &&
+                                    f.Row(1).rfind(Text(352), 0) == 0 && f.Row(2).rfind(Text(353), 0) == 0);
+  EXPECT_TRUE(start_screen);
   ASSERT_EQ(r.snapshots.size(), 2u);
-  const harness::Snapshot& first = r.snapshots[0];
-  EXPECT_EQ(first.Text(1, 2, 16), std::string("ZLP WQ530  ") + VERSION) << first.Dump();
-  EXPECT_EQ(first.Text(2, 2, 14), CODE_NUMBER);
-  EXPECT_EQ(first.Class(2, 2), '2');
-  EXPECT_TRUE(first.Contains("09:00:00"));
-  EXPECT_TRUE(r.snapshots[1].Contains("09:00:02"));
+  const harness::Snapshot& menu = r.snapshots[0];
+  EXPECT_EQ(menu.Text(1, 2, 16), std::string("ZLP WQ530  ") + testprog::VERSION) << menu.Dump();
+  EXPECT_EQ(menu.Text(2, 2, 14), testprog::CODE_NUMBER);
+  EXPECT_EQ(menu.Class(2, 2), '2');
+  EXPECT_TRUE(menu.Contains("09:00:01"));
+  EXPECT_TRUE(menu.Contains(Text(316)));
+  int item = menu.Find(Text(354));
+  ASSERT_GE(item, 0);
+  EXPECT_EQ(menu.Find(Text(355)), item + 1);
+  EXPECT_TRUE(r.snapshots[1].Contains("09:00:03"));  // the clock runs while the menu waits
+  // Esc in the Initial Menu: no function-key line, no exit question.
+  for (const harness::Snapshot& f : r.frames) EXPECT_FALSE(f.Contains("F1-Help"));
+  EXPECT_FALSE(r.final_screen.Contains(Text(354)));
 }
 
-TEST(Radioprog, ExitKeyAsksAndEndsWithStatusZeroOnYes) {
-  harness::ProgramRun run;
-  run.program = RunRadioprog;
-  run.keys = [](ScriptedKeys& k) { k.Logical(LK_EXIT); };
-  run.then = {[](ScriptedKeys& k) { k.Logical(LK_DOWN).Logical(LK_ENTER); }};
-  harness::ProgramResult r = harness::RunProgram(run);
+TEST_F(Radioprog, HelpKeyOnTheInitialMenuShowsItsTopic) {
+  auto help = databuild::ReadHelp(databuild::ReadTextFile(testprog::SourceFile("data/help/radioprog.txt")));
+  std::string first_line = help.topics.at(141).pages.at(0).text.substr(0, 12);
+  harness::ProgramResult r = Run([](ScriptedKeys& k) { k.Logical(LK_HELP); }, {Esc, Esc});
+  ASSERT_GE(r.snapshots.size(), 1u);
+  EXPECT_TRUE(r.snapshots[0].Contains(first_line)) << r.snapshots[0].Dump();
+  EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST_F(Radioprog, ExitKeyAsksAndEndsWithStatusZeroOnYes) {
+  harness::ProgramResult r = Run([](ScriptedKeys& k) { k.Logical(LK_EXIT); },
+                                 {[](ScriptedKeys& k) { k.Logical(LK_DOWN).Logical(LK_ENTER); }});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_FALSE(r.script_ended);
   ASSERT_EQ(r.snapshots.size(), 1u);
   EXPECT_TRUE(r.snapshots[0].Contains("ZLP WQ530?")) << r.snapshots[0].Dump();
 }
 
-TEST(Radioprog, ScriptThatEndsEarlyIsReportedAsSuch) {
-  harness::ProgramRun run;
-  run.program = RunRadioprog;
-  harness::ProgramResult r = harness::RunProgram(run);
-  EXPECT_TRUE(r.script_ended);
-  EXPECT_EQ(r.exit_status, harness::SCRIPT_ENDED_STATUS);
+struct SignalCase {
+  const char* name;
+  std::function<void(harness::TempDir&)> change;
+  int message;
+};
+
+class SignalFiles : public ProgramTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalFiles, BadSignalFilesEndTheProgramWithItsMessageAndStatusZero) {
+  GetParam().change(work);
+  harness::ProgramResult r = Run(nullptr, {Esc});
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_EQ(r.snapshots.size(), 1u);
+  EXPECT_TRUE(r.snapshots[0].Contains(Text(GetParam().message).substr(0, 40))) << r.snapshots[0].Dump();
+  EXPECT_FALSE(r.snapshots[0].Contains(Text(316)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignalFiles,
+    ::testing::Values(
+        SignalCase{"no_index", [](harness::TempDir& w) { w.Remove("signal.ndx"); }, 318},
+        SignalCase{"no_data", [](harness::TempDir& w) { w.Remove("signal.dta"); }, 317},
+        SignalCase{"no_files", [](harness::TempDir& w) { w.Remove("signal.dta"); w.Remove("signal.ndx"); }, 317},
+        SignalCase{"sum_differs", [](harness::TempDir& w) { w.Write("signal.dta", std::string("X\x01")); }, 319},
+        SignalCase{"index_too_short", [](harness::TempDir& w) { w.Write("signal.ndx", std::string("abc")); }, 319}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+struct StartupFailure {
+  const char* name;
+  std::function<void(harness::TempDir&)> change;
+  std::function<std::string()> text;
+};
+
+class StartupFailures : public ProgramTest, public ::testing::WithParamInterface<StartupFailure> {};
+
+TEST_P(StartupFailures, PrintTheReasonAndTheClosingLineWithStatusOne) {
+  GetParam().change(work);
+  harness::ProgramResult r = Run(nullptr, {Esc, Esc});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.stdout_text, GetParam().text() + CLOSING);
+  EXPECT_FALSE(r.script_ended);
+}
+
+std::string Library(int n, const std::string& arg) {
+  return platform::FormatText(testprog::LibraryMessages().at(n), {arg});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupFailures,
+    ::testing::Values(
+        StartupFailure{"no_message_file", [](harness::TempDir& w) { w.Remove("SYS$MSG.DAT"); },
+                       [] { return std::string("The system message library file \"SYS$MSG.DAT\" could not be opened."); }},
+        StartupFailure{"message_file_of_another_version",
+                       [](harness::TempDir& w) { w.Write("SYS$MSG.DAT", databuild::BuildMessageFile(testprog::LibraryMessages(), 1, 1)); },
+                       [] { return std::string("The system message library file \"SYS$MSG.DAT\" is the wrong\nversion for this utility."); }},
+        StartupFailure{"empty_message_file", [](harness::TempDir& w) { w.Write("SYS$MSG.DAT", std::string()); },
+                       [] { return std::string("A Read error occurred while attempting to initialize\nthe system message library file \"SYS$MSG.DAT\"."); }},
+        StartupFailure{"no_overlay", [](harness::TempDir& w) { w.Remove("$RUN.OVL"); },
+                       [] { return Library(0x800A, "$RUN"); }},
+        StartupFailure{"overlay_of_another_version",
+                       [](harness::TempDir& w) { w.Write("$RUN.OVL", databuild::BuildOverlay({}, 1, 1)); },
+                       [] { return Library(0x806E, "1.2"); }},
+        StartupFailure{"damaged_overlay", [](harness::TempDir& w) { w.Write("$RUN.OVL", databuild::KitHeader(1, 1, 2)); },
+                       [] { return Library(0x806D, "$RUN"); }},
+        StartupFailure{"no_error_file", [](harness::TempDir& w) { w.Remove("SYS$ERR.DAT"); },
+                       [] { return Library(0x800F, "SYS$ERR.DAT"); }},
+        StartupFailure{"error_file_of_another_version",
+                       [](harness::TempDir& w) { w.Write("SYS$ERR.DAT", databuild::KitHeader(3, 2, 0)); },
+                       [] { return Library(0x800F, "SYS$ERR.DAT"); }}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(Radioprog, MessageFileFailureLeavesTheScreenUntouched) {
+  work.Remove("SYS$MSG.DAT");
+  harness::ProgramResult r = Run(nullptr);
+  EXPECT_EQ(r.exit_status, 1);
+  for (const harness::Snapshot& f : r.frames) EXPECT_FALSE(f.Contains("ZLP WQ530"));
+}
+
+TEST_F(Radioprog, MissingHelpFileIsReportedAndStartUpGoesOn) {
+  work.Remove("WQ530HLP.HLP");
+  harness::ProgramResult r = Run(nullptr, {Esc, Esc});
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_EQ(r.snapshots.size(), 2u);
+  EXPECT_TRUE(r.snapshots[0].Contains("WQ530HLP.HLP")) << r.snapshots[0].Dump();
+  EXPECT_TRUE(r.snapshots[1].Contains(Text(316)));
+}
+
+struct DriveCase {
+  std::vector<std::string> args;
+  const char* drive;
+};
+
+TEST(JobDrive, OneArgumentNamingADriveSelectsIt) {
+  const DriveCase cases[] = {
+      {{"a"}, "a:"},   {{"A:"}, "a:"},   {{"/a"}, "a:"},       {{"/A:"}, "a:"},
+      {{"b"}, "b:"},   {{"/B:"}, "b:"},  {{"c:"}, ""},         {{"a", "b"}, ""},
+      {{}, ""},        {{"ab"}, ""},     {{"/a:x"}, ""},
+  };
+  for (const DriveCase& c : cases) {
+    std::vector<std::string> storage = {"radioprog"};
+    storage.insert(storage.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(programmer::parse_job_drive(static_cast<int>(storage.size()), argv.data()), c.drive)
+        << (c.args.empty() ? "" : c.args[0]);
+  }
+}
+
+TEST(Build, PortableBuildOpensNoHelpFile) {
+  EXPECT_EQ(programmer::help_file_for_build(1), nullptr);
+  EXPECT_STREQ(programmer::help_file_for_build(0), "WQ530HLP.HLP");
 }
 
 }  // namespace
