@@ -216,7 +216,6 @@ WindowHandle OpenTitleBar(int16_t title, int16_t version, int type) {
   spec.content_cols = SCREEN_COLS - 2;
   spec.border_style = 2;
   spec.border_class = 1;
-  spec.save_under = false;
   WindowHandle w = OpenWindow(spec);
   if (w < 0) return w;
   g_title_bar = w;

@@ -1,0 +1,84 @@
+// The critical-error handler: every disk and printer fault shows its
+// message and fails the call; none ends the program.
+#include <cerrno>
+
+#include "forms/messages.h"
+#include "program_fixture.h"
+#include "screen_session.h"
+
+namespace {
+
+namespace dos = platform::dos;
+using testprog::Text;
+
+class CriticalError : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::SetMessageCatalogue(programmer::Edition().messages, programmer::Edition().message_count);
+    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
+    session.Keys().SetOnEmpty([this] {
+      shown.push_back(session.Now());
+      session.Keys().Logical(platform::LK_ESC);
+      return true;
+    });
+  }
+  void TearDown() override {
+    platform::SetMessageLookup(nullptr);
+    forms::SetMessageCatalogue(nullptr, 0);
+  }
+  harness::ScreenSession session;
+  std::vector<harness::Snapshot> shown;
+};
+
+struct Fault {
+  uint16_t word;
+  uint16_t code;
+  int message;
+  int reply_code;
+};
+
+TEST_F(CriticalError, EachFaultShowsItsMessageAndFailsTheCall) {
+  const Fault faults[] = {
+      {0x0100, 0, 285, -1}, {0x0000, 4, 287, -1}, {0x0000, 8, 287, -1}, {0x0100, 12, 288, -1},
+      {0x0000, 7, 289, -1}, {0x8000, 2, 290, -1}, {0x8000, 9, 291, -1}, {0x8000, 10, 292, -1},
+      {0x8000, 3, 293, 0},
+  };
+  for (const Fault& f : faults) {
+    shown.clear();
+    dos::CriticalReply reply = programmer::on_critical_error(f.word, f.code, "X");
+    EXPECT_EQ(reply.action, dos::CriticalAction::Fail) << f.code;
+    EXPECT_EQ(reply.code, f.reply_code) << f.code;
+    ASSERT_EQ(shown.size(), 1u) << f.code;
+    std::string first_line = Text(f.message).substr(0, Text(f.message).find('\n'));
+    EXPECT_TRUE(shown[0].Contains(first_line)) << f.message << "\n" << shown[0].Dump();
+  }
+}
+
+TEST_F(CriticalError, DriveNotReadyAsksOnTheConsoleForAKey) {
+  platform::SetScreenCursor(20, 0);
+  dos::CriticalReply reply = programmer::on_critical_error(0x0000, 2, "A:");
+  EXPECT_EQ(reply.action, dos::CriticalAction::Fail);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text(20, 0, 33), " Drive not ready! - Insert disk. ");
+  EXPECT_EQ(shown[0].Text(21, 0, 26), " Press a key to continue. ");
+}
+
+TEST_F(CriticalError, FaultsOfTheFileLayerReachTheHandlerAndTheCallFails) {
+  harness::TempDir root;
+  dos::SetDriveMap({root.Path(), "", ""});
+  dos::InstallCriticalErrorHandler(programmer::on_critical_error);
+  int16_t h = -1;
+  // No directory for drive A: it is not ready.
+  EXPECT_EQ(dos::Open("a:\\zlp\\x.e2r", dos::OPEN_READ, h), dos::ERR_FAIL_ON_CRITICAL);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].Contains("Drive not ready!"));
+  // A read-only medium: write protect.
+  dos::SetFaultInjection([](dos::FaultPoint p) { return p == dos::FaultPoint::Create ? EROFS : 0; });
+  EXPECT_EQ(dos::Create("job.e2r", 0, h), dos::ERR_FAIL_ON_CRITICAL);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].Contains("Attempted write protect violation!"));
+  dos::SetFaultInjection(nullptr);
+  dos::InstallCriticalErrorHandler(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The Initial Menu's choices and the loop over the form chain, with the
+// reads and the chain supplied by the test.
+#include "program_fixture.h"
+#include "forms/messages.h"
+#include "platform/screen.h"
+
+namespace {
+
+using platform::LK_DOWN;
+using platform::LK_ENTER;
+using platform::LK_ESC;
+using platform::ScriptedKeys;
+using testprog::Esc;
+using testprog::ProgramTest;
+using testprog::Text;
+
+class MainLoop : public ProgramTest {};
+
+void Enter(ScriptedKeys& k) { k.Logical(LK_ENTER); }
+
+TEST_F(MainLoop, CorruptedRadioReadShowsItsMessageAndTheMenuAgain) {
+  harness::ProgramResult r = Run(Enter, {Esc, Esc}, {}, [] {
+    programmer::startup_parts().transfer_radio_image = [](int) { return 1; };
+  });
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_EQ(r.snapshots.size(), 2u);
+  EXPECT_TRUE(r.snapshots[0].Contains(Text(309).substr(0, 40))) << r.snapshots[0].Dump();
+  EXPECT_TRUE(r.snapshots[1].Contains(Text(316)));
+}
+
+TEST_F(MainLoop, NoReplyShowsItsMessage) {
+  harness::ProgramResult r = Run(Enter, {Esc, Esc}, {}, [] {
+    programmer::startup_parts().transfer_radio_image = [](int) { return 2; };
+  });
+  ASSERT_GE(r.snapshots.size(), 1u);
+  EXPECT_TRUE(r.snapshots[0].Contains(Text(310).substr(0, 40))) << r.snapshots[0].Dump();
+}
+
+TEST_F(MainLoop, AbandonedJobReadReturnsToTheMenu) {
+  harness::ProgramResult r = Run([](ScriptedKeys& k) { k.Logical(LK_DOWN).Logical(LK_ENTER); }, {Esc}, {}, [] {
+    programmer::startup_parts().read_job = [] { return 1; };
+  });
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_EQ(r.snapshots.size(), 1u);
+  EXPECT_TRUE(r.snapshots[0].Contains(Text(316)));
+}
+
+TEST_F(MainLoop, SuccessfulReadLeadsToTheChainAndTheExitQuestion) {
+  // The chain stands in for the form editor: it counts its runs on the
+  // status row, which the test reads back.
+  harness::ProgramResult r = Run(
+      Enter,
+      {[](ScriptedKeys& k) { k.Logical(LK_ENTER); },                    // exit question: No
+       [](ScriptedKeys& k) { k.Logical(LK_DOWN).Logical(LK_ENTER); }},  // Yes
+      {}, [] {
+        auto& parts = programmer::startup_parts();
+        parts.transfer_radio_image = [](int direction) { return direction == 1 ? 0 : 9; };
+        parts.load_channel_rows = [] { platform::PutScreenText(10, 0, "rows loaded", 0); };
+        parts.run_form_chain = [] {
+          static int runs = 0;
+          platform::PutScreenText(1, 0, "chain run " + std::to_string(++runs), 0);
+        };
+      });
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_EQ(r.snapshots.size(), 2u);
+  const harness::Snapshot& first = r.snapshots[0];
+  // The title bar is gone and the function-key line fills the last row.
+  EXPECT_EQ(first.Row(24), Text(5)) << first.Dump();
+  EXPECT_EQ(first.Class(24, 0), '2');
+  EXPECT_TRUE(first.Contains("rows loaded"));
+  EXPECT_TRUE(first.Contains("chain run 1"));
+  EXPECT_TRUE(first.Contains("ZLP WQ530?"));
+  EXPECT_FALSE(first.Contains(testprog::CODE_NUMBER));
+  EXPECT_TRUE(r.snapshots[1].Contains("chain run 2"));  // No went back into the chain
+}
+
+TEST_F(MainLoop, StatusLineAlignsAndFillsInKeyNames) {
+  harness::ScreenSession session;
+  const char* const texts[] = {"", "", "", "", "", "", "<%s> Help, <%s> Exit", "<%s> Select, <%s> Help, <%s> Exit",
+                               "left %d"};
+  forms::SetMessageCatalogue(texts, 9);
+  programmer::show_status_line(24, 1, 6);
+  std::string centred = "<F1> Help, <Esc> Exit";
+  EXPECT_EQ(session.Now().Text(24, (80 - static_cast<int>(centred.size())) / 2, static_cast<int>(centred.size())), centred);
+  programmer::show_status_line(24, 0, 8, {5});
+  EXPECT_EQ(session.Now().Text(24, 2, 6), "left 5");
+  programmer::show_status_line(23, 2, 7);
+  std::string right = "<Enter> Select, <F1> Help, <Esc> Exit";
+  EXPECT_EQ(session.Now().Text(23, 80 - static_cast<int>(right.size()) - 2, static_cast<int>(right.size())), right);
+  programmer::show_status_line(23, 1, -1);
+  EXPECT_EQ(session.Now().Row(23), std::string(80, '\xB0'));
+  forms::SetMessageCatalogue(nullptr, 0);
+}
+
+}  // namespace
