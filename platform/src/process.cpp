@@ -10,6 +10,11 @@
 namespace platform {
 namespace {
 
+std::function<void(int)>& ExitInterceptor() {
+  static std::function<void(int)> interceptor;
+  return interceptor;
+}
+
 std::function<void()>& RestoreHook() {
   static std::function<void()> hook;
   return hook;
@@ -43,7 +48,15 @@ class HeldBufferGuard {
 
 }  // namespace
 
+void SetExitInterceptor(std::function<void(int)> interceptor) {
+  ExitInterceptor() = std::move(interceptor);
+}
+
 void ExitProcess(int status) {
+  if (ExitInterceptor()) {
+    ExitInterceptor()(status);  // expected to throw
+    std::abort();
+  }
   // A restore hook or an atexit routine that exits again must not run the
   // whole sequence a second time.
   if (g_exiting) {

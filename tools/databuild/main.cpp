@@ -5,6 +5,7 @@
 //   wq_databuild help SOURCE OUT
 //   wq_databuild overlay SOURCE OUT
 //   wq_databuild signal SOURCE OUT.ndx OUT.dta
+//   wq_databuild concat OUT HEXBYTES FILE...   (fuzz seeds: bytes, then files)
 #include <cstdio>
 #include <string>
 
@@ -35,6 +36,16 @@ int main(int argc, char** argv) {
       SignalFiles f = BuildSignalFiles(ReadPlans(ReadTextFile(arg(2))));
       WriteFile(arg(3), f.index);
       WriteFile(arg(4), f.data);
+    } else if (what == "concat") {
+      std::string hex = arg(3);
+      Bytes out;
+      for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+      for (int i = 4; i < argc; ++i) {
+        std::string text = ReadTextFile(argv[i]);
+        out.insert(out.end(), text.begin(), text.end());
+      }
+      WriteFile(arg(2), out);
     } else {
       std::fprintf(stderr, "usage: wq_databuild catalogue|messages|errors|help|overlay|signal ...\n");
       return 2;

@@ -8,6 +8,9 @@
 namespace platform {
 
 [[noreturn]] void ExitProcess(int status);
+// Fuzz targets and tests that run a whole reader in one process: instead
+// of ending, ExitProcess calls this, which must throw.
+void SetExitInterceptor(std::function<void(int)> interceptor);
 
 // Run by ExitProcess (and on fatal signals) before anything else: the
 // terminal layer registers its restore here.

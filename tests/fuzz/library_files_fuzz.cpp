@@ -1,0 +1,68 @@
+// The screen library's message, error and help files: any content must be
+// read without a crash or a read past what the file holds. The first byte
+// chooses the file; the rest is its content. The other files are the
+// project's own, valid.
+#include <cstddef>
+#include <cstdint>
+
+#include "databuild.h"
+#include "forms/errors.h"
+#include "forms/help.h"
+#include "forms/messages.h"
+#include "forms/screen.h"
+#include "fuzz_support.h"
+
+namespace {
+
+fuzz::Machine& TheMachine() {
+  static fuzz::Machine m;
+  return m;
+}
+
+const databuild::Bytes& ValidMessages() {
+  static databuild::Bytes b = databuild::BuildMessageFile(
+      databuild::ReadLibraryMessages(databuild::ReadTextFile(WQ_SOURCE_DIR "/data/library/messages.txt")));
+  return b;
+}
+
+const databuild::Bytes& ValidErrors() {
+  static databuild::Bytes b = databuild::BuildErrorFile(
+      databuild::ReadErrorClasses(databuild::ReadTextFile(WQ_SOURCE_DIR "/data/library/errors.txt")));
+  return b;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  fuzz::Machine& m = TheMachine();
+  m.Reset();
+  forms::ResetFormsServices();
+  const uint8_t which = data[0] % 3;
+  const uint8_t* file = data + 1;
+  const size_t length = size - 1;
+  m.Write("SYS$MSG.DAT", which == 0 ? databuild::Bytes(file, file + length) : ValidMessages());
+  m.Write("SYS$ERR.DAT", which == 1 ? databuild::Bytes(file, file + length) : ValidErrors());
+  m.Write("FUZZ.HLP", file, which == 2 ? length : 0);
+  fuzz::Run([&] {
+    forms::OpenMessageFile();
+    forms::OpenErrorFile();
+    if (which == 0) {
+      for (int k = 0; k < 0x1B0; k += 7) forms::GetMessage(static_cast<int16_t>(0x8000 + k));
+    } else if (which == 1) {
+      int16_t message = 0;
+      for (int k = 0; k <= 0x24; ++k) forms::GetError(0x8000 + k, k - 3, message);
+      forms::ReportError(0x8003, 1, 2, {"X", 4});
+    } else {
+      forms::OpenHelpFiles("FUZZ.HLP");
+      for (int16_t topic : {0, 1, 2, 141, 172}) {
+        forms::PushHelp(topic);
+        m.Keys().Logical(platform::LK_PGDN).Logical(platform::LK_FLIP).Logical(platform::LK_PGUP);
+        forms::ShowHelp();
+        forms::PopHelp();
+      }
+    }
+  });
+  forms::ResetFormsServices();
+  return 0;
+}
