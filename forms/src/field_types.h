@@ -1,0 +1,55 @@
+// The operations of each field type, gathered into FieldTypeTable by
+// forms.cpp. Each follows the edit protocol of the form engine.
+#pragma once
+#include <memory>
+
+#include "forms/forms.h"
+
+namespace forms {
+
+// Toggle (0), character (2) and list choice (8): choice_fields.cpp.
+std::unique_ptr<FieldValue> AllocateToggle(FieldRecord& field);
+int FreeToggle(FieldRecord& field);
+int EditToggle(FieldRecord& field, WorkBuffer& work, platform::Key& key);
+void DisplayToggle(FieldRecord& field, WorkBuffer& work);
+
+std::unique_ptr<FieldValue> AllocateChar(FieldRecord& field);
+int FreeChar(FieldRecord& field);
+int EditChar(FieldRecord& field, WorkBuffer& work, platform::Key& key);
+void DisplayChar(FieldRecord& field, WorkBuffer& work);
+
+std::unique_ptr<FieldValue> AllocateList(FieldRecord& field);
+int FreeList(FieldRecord& field);
+int EditList(FieldRecord& field, WorkBuffer& work, platform::Key& key);
+void DisplayList(FieldRecord& field, WorkBuffer& work);
+
+// Masked text (6) and text (12): text_fields.cpp.
+std::unique_ptr<FieldValue> AllocateMasked(FieldRecord& field);
+int FreeMasked(FieldRecord& field);
+int EditMasked(FieldRecord& field, WorkBuffer& work, platform::Key& key);
+void DisplayMasked(FieldRecord& field, WorkBuffer& work);
+
+std::unique_ptr<FieldValue> AllocateText(FieldRecord& field);
+int FreeText(FieldRecord& field);
+int EditText(FieldRecord& field, WorkBuffer& work, platform::Key& key);
+void DisplayText(FieldRecord& field, WorkBuffer& work);
+
+// 16-bit (7) and 32-bit (9) integers: number_fields.cpp.
+std::unique_ptr<FieldValue> AllocateInt(FieldRecord& field);
+std::unique_ptr<FieldValue> AllocateLong(FieldRecord& field);
+int FreeNumber(FieldRecord& field);
+int EditNumberField(FieldRecord& field, WorkBuffer& work, platform::Key& key);
+void DisplayNumber(FieldRecord& field, WorkBuffer& work);
+
+// Shared by the types: a new type-data record or value (null when out of
+// memory, through the allocation hook of the platform).
+std::unique_ptr<TypeData> NewTypeData(TypeData data);
+std::unique_ptr<FieldValue> NewValue(FieldValue value);
+// Runs the field's validate callback, if it has one, on the new value.
+int RunValidateCallback(FieldRecord& field, FieldValue& value, int result);
+// True when the key is one of the edit-ending codes 0, 7, 12, 13 arriving
+// as a plain character: it and the next input are to be dropped.
+bool IsDroppedCharacter(const platform::Key& key);
+bool IsEndKey(const platform::Key& key);  // logical 0, 7, 12 or 13
+
+}  // namespace forms
