@@ -184,7 +184,7 @@ void run_personality_editor() {
   StartupParts& parts = startup_parts();
   platform::ShowWaitBox();
   platform::SetWorkAreaTop(0);
-  if (parts.build_forms) parts.build_forms();
+  build_personality_forms(FEATURE_LEVEL);
   platform::SetWorkAreaTop(3);
   int16_t left = run_initial_menu();
   platform::StopIdleCall();

@@ -5,7 +5,9 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "forms/forms.h"
 #include "platform/dos.h"
 #include "platform/format.h"
 #include "platform/list.h"
@@ -36,17 +38,23 @@ platform::dos::CriticalReply on_critical_error(uint16_t device_error_word, uint1
                                                const std::string& device);
 void ignore_field_callback();
 
+// Builds the 13 personality forms (each exactly once), sets the program-wide
+// form pointers and `form_chain`: the forms the editor pages through, in
+// order; below level 2 four of them are built but not chained.
+void build_personality_forms(int feature_level);
+// The forms of `form_chain`, in order.
+std::vector<forms::FormRecord*> chain_forms();
+
 // The job drive of the command line: "a:" or "b:" for one argument that
 // names it, else the current drive (empty).
 std::string parse_job_drive(int argc, char** argv);
 // The help file the screen library opens: none in a portable build.
 const char* help_file_for_build(uint16_t portable_build);
 
-// What later parts of the program supply to the start-up: the form
-// builders, the radio read, the job read, the channel rows and the form
-// chain. Until they are set, the Initial Menu's reads fail quietly.
+// What later parts of the program supply to the start-up: the radio read,
+// the job read, the channel rows and the form chain. Until they are set,
+// the Initial Menu's reads fail quietly.
 struct StartupParts {
-  std::function<void()> build_forms;
   std::function<int(int)> transfer_radio_image;
   std::function<int()> read_job;
   std::function<void()> load_channel_rows;
