@@ -41,21 +41,6 @@ bool AllocateOwnedValue(FieldRecord& field, FieldValue initial) {
   return true;
 }
 
-// Keys an editor listens to, put back as they were when it ends.
-class EditKeys {
- public:
-  EditKeys(std::initializer_list<int> keys, uint16_t edit_flags) : saved_(platform::SaveEnabledKeys()) {
-    for (int k : keys) platform::SetKeyEnabled(k, true);
-    EnableEditKeys(edit_flags);
-  }
-  ~EditKeys() { platform::RestoreEnabledKeys(saved_); }
-  EditKeys(const EditKeys&) = delete;
-  EditKeys& operator=(const EditKeys&) = delete;
-
- private:
-  platform::KeySet saved_;
-};
-
 void DrawEditText(platform::WindowHandle w, int width, const std::string& text) {
   platform::FillArea(0, 0, 1, width, ' ', 2);
   platform::PutText(0, 0, text, 2);

@@ -63,14 +63,6 @@ uint32_t U32(const uint8_t* b) {
 
 int16_t I16(const uint8_t* b) { return static_cast<int16_t>(b[0] | b[1] << 8); }
 
-void WaitContinueKey() {
-  platform::KeySet keys = platform::SaveEnabledKeys();
-  platform::SetKeyEnabled(platform::LK_ESC, true);
-  while (!platform::GetKey().Is(platform::LK_ESC)) {
-  }
-  platform::RestoreEnabledKeys(keys);
-}
-
 // Writes one labelled part; false when it ran out of rows.
 bool WritePart(int& row, int16_t label, const std::string& text) {
   if (row >= TEXT_ROWS) return false;
@@ -107,7 +99,7 @@ void ShowErrorWindow(const std::string* class_line, const std::string& text, int
   platform::ExplodeWindow(g_window, false, 2);
   platform::UpdateWindow(g_window);
   platform::Beep();
-  WaitContinueKey();
+  platform::WaitContinueKey();
   platform::RestoreScreenArea(g_saved);
   platform::HideWindow(g_window);
   platform::ResumeWindow();

@@ -1,6 +1,7 @@
 // The operations of each field type, gathered into FieldTypeTable by
 // forms.cpp. Each follows the edit protocol of the form engine.
 #pragma once
+#include <initializer_list>
 #include <memory>
 
 #include "forms/forms.h"
@@ -51,5 +52,20 @@ int RunValidateCallback(FieldRecord& field, FieldValue& value, int result);
 // as a plain character: it and the next input are to be dropped.
 bool IsDroppedCharacter(const platform::Key& key);
 bool IsEndKey(const platform::Key& key);  // logical 0, 7, 12 or 13
+
+// Keys an editor listens to, put back as they were when it ends.
+class EditKeys {
+ public:
+  EditKeys(std::initializer_list<int> keys, uint16_t edit_flags) : saved_(platform::SaveEnabledKeys()) {
+    for (int k : keys) platform::SetKeyEnabled(k, true);
+    EnableEditKeys(edit_flags);
+  }
+  ~EditKeys() { platform::RestoreEnabledKeys(saved_); }
+  EditKeys(const EditKeys&) = delete;
+  EditKeys& operator=(const EditKeys&) = delete;
+
+ private:
+  platform::KeySet saved_;
+};
 
 }  // namespace forms

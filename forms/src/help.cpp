@@ -448,8 +448,7 @@ void ShowWrongKey(bool with_help_key_line) {
   platform::ExplodeWindow(w, false, 2);
   platform::UpdateWindow(w);
   platform::Beep();
-  while (!ReadHelpKey().Is(platform::LK_ESC)) {
-  }
+  platform::WaitContinueKey();
   platform::CloseWindow(w);
 }
 

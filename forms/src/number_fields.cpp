@@ -204,14 +204,6 @@ std::string BuildRangeErrorText(const std::string& value, const std::string& ran
 
 // --- The range error box ----------------------------------------------------------
 
-void WaitForEsc() {
-  platform::KeySet saved = platform::SaveEnabledKeys();
-  platform::SetKeyEnabled(platform::LK_ESC, true);
-  while (!platform::GetKey().Is(platform::LK_ESC)) {
-  }
-  platform::RestoreEnabledKeys(saved);
-}
-
 int AskRangeChoice(int offers, int centre_row, int centre_col) {
   platform::PushList();
   platform::SetListCompare(platform::CompareAlwaysLess);
@@ -258,7 +250,7 @@ int RunRangeErrorBox(const std::string& text, int offers) {
     platform::PutText(rows - 1, std::max((cols - static_cast<int>(prompt.size())) / 2, 0), prompt, EDIT_CLASS);
     platform::UpdateWindow(box);
     platform::Beep();
-    WaitForEsc();
+    platform::WaitContinueKey();
   } else {
     platform::UpdateWindow(box);
     platform::Beep();

@@ -89,21 +89,6 @@ class MaskLayout {
   const std::string& template_;
 };
 
-// Keys an editor listens to, put back as they were when it ends.
-class EditKeys {
- public:
-  EditKeys(std::initializer_list<int> keys, uint16_t edit_flags) : saved_(platform::SaveEnabledKeys()) {
-    for (int k : keys) platform::SetKeyEnabled(k, true);
-    EnableEditKeys(edit_flags);
-  }
-  ~EditKeys() { platform::RestoreEnabledKeys(saved_); }
-  EditKeys(const EditKeys&) = delete;
-  EditKeys& operator=(const EditKeys&) = delete;
-
- private:
-  platform::KeySet saved_;
-};
-
 // Where a masked edit starts: 4 or 6 at the end, 7 at the start, anything
 // else (a typed character) from the empty template.
 int StartMaskedEdit(const MaskLayout& layout, std::string& text, const Key& entry) {

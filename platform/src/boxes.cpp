@@ -88,17 +88,21 @@ std::string LibraryText(int16_t number, const char* fallback) {
   return text.empty() ? std::string(fallback) : text;
 }
 
+void WaitContinueKey() {
+  KeySet keys = SaveEnabledKeys();
+  SetKeyEnabled(LK_ESC, true);
+  while (!GetKey().Is(LK_ESC)) {
+  }
+  RestoreEnabledKeys(keys);
+}
+
 void ShowMessageText(const std::string& text, int row, int col) {
   WindowHandle former = CurrentWindow();
   SuspendWindow();
   WindowHandle w = OpenTextBox("", row, col, GetPalette(), text, true);
   if (w >= 0) {
     Beep();
-    KeySet keys = SaveEnabledKeys();
-    SetKeyEnabled(LK_ESC, true);
-    while (!GetKey().Is(LK_ESC)) {
-    }
-    RestoreEnabledKeys(keys);
+    WaitContinueKey();
     CloseWindow(w);
   }
   ResumeWindow();

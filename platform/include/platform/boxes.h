@@ -23,6 +23,9 @@ constexpr int16_t MSG_CONTINUE = static_cast<int16_t>(0x801B);     // continue p
 // A library text, or the fallback when the lookup gives none.
 std::string LibraryText(int16_t number, const char* fallback);
 
+// Waits for logical key 0 (enabled meanwhile); other keys are passed over.
+void WaitContinueKey();
+
 // A word-wrapped box; row and column 0 centre it (each on its own). It
 // beeps and waits for logical key 0, then closes.
 void ShowMessage(int16_t number, int row, int col, std::initializer_list<MsgArg> args = {});
