@@ -1,0 +1,95 @@
+// The channel table (all 65 channels, whatever the configuration uses) and
+// the CHANNEL TABLE form that shows six of its rows at a time.
+#include <array>
+
+#include "form_builder.h"
+#include "personality/forms.h"
+
+namespace personality {
+namespace {
+
+using namespace detail;
+
+std::array<ChannelRow, CHANNEL_ROW_COUNT> initial_rows() {
+  std::array<ChannelRow, CHANNEL_ROW_COUNT> rows{};
+  for (size_t k = 0; k < rows.size(); ++k) rows[k].channel_number = static_cast<int16_t>(k);
+  return rows;
+}
+
+constexpr std::array<ChannelFieldStates, CHANNEL_ROW_COUNT> initial_states() {
+  std::array<ChannelFieldStates, CHANNEL_ROW_COUNT> states{};
+  states.fill(INITIAL_CHANNEL_FIELD_STATES);
+  return states;
+}
+
+constexpr int16_t MSG_CHANNEL_TABLE = 81;
+constexpr int16_t MSG_HEADING = 265;
+constexpr int16_t MSG_EMPTY = 103;
+constexpr int16_t MSG_LOW = 342, MSG_HIGH = 343;
+
+// A visible row takes two screen lines.
+constexpr uint8_t LINE_A = 2, LINE_B = 3, ROW_PITCH = 3;
+
+constexpr Masked FREQUENCY{"NNNLNNNNN", "000.00000", "00000000"};
+
+// The fields of visible row 0; the other rows are the same three lines
+// further down, with their own channel number.
+constexpr std::array<FieldDef, CHANNEL_ROW_FIELDS> ROW_FIELDS = {{
+    {NONE, {}, {LINE_A, 1}, 3, 0x09, NONE, Int{1}},
+    {82, {LINE_A, 5}, {LINE_A, 10}, 3, 0x00, 22, Toggle{}},
+    {MSG_EMPTY, {LINE_A, 16}, {LINE_A, 16}, 10, 0x18, 23, FREQUENCY},
+    {MSG_EMPTY, {LINE_A, 26}, {LINE_A, 29}, 3, 0x18, 24, Toggle{}},
+    {MSG_EMPTY, {LINE_A, 34}, {LINE_A, 36}, 1, 0x18, 25, Char{}},
+    {83, {LINE_B, 5}, {LINE_B, 10}, 3, 0x18, 26, Toggle{}},
+    {NONE, {}, {LINE_B, 16}, 10, 0x18, 27, FREQUENCY},
+    {NONE, {}, {LINE_B, 29}, 3, 0x18, 28, Toggle{}},
+    {NONE, {}, {LINE_B, 36}, 1, 0x18, 29, Char{}},
+    {87, {LINE_A, 43}, {LINE_A, 52}, 3, 0x18, 30, Toggle{}},
+    {88, {LINE_A, 58}, {LINE_A, 74}, 3, 0x18, 31, Toggle{}},
+    {89, {LINE_B, 43}, {LINE_B, 52}, 4, 0x18, 32, Toggle{MSG_LOW, MSG_HIGH}},
+    {90, {LINE_B, 58}, {LINE_B, 74}, 3, 0x18, 33, Toggle{}},
+}};
+
+constexpr bool row_options_are_initial_states() {
+  for (int m = 0; m < CHANNEL_ROW_FIELDS; ++m)
+    if (ROW_FIELDS[static_cast<size_t>(m)].options.normal != INITIAL_CHANNEL_FIELD_STATES[static_cast<size_t>(m)])
+      return false;
+  return true;
+}
+static_assert(row_options_are_initial_states(), "the row fields start with the channels' initial option words");
+
+constexpr std::array<FieldDef, CHANNEL_TABLE_FIELD_COUNT> channel_table_fields() {
+  std::array<FieldDef, CHANNEL_TABLE_FIELD_COUNT> fields{{
+      heading(MSG_HEADING, {0, 1}, {0, 0}, 0x08),
+  }};
+  for (int r = 0; r < VISIBLE_CHANNEL_ROWS; ++r) {
+    const auto down = static_cast<uint8_t>(ROW_PITCH * r);
+    for (int m = 0; m < CHANNEL_ROW_FIELDS; ++m) {
+      FieldDef f = ROW_FIELDS[static_cast<size_t>(m)];
+      if (f.label != NONE) f.label_at.row = static_cast<uint8_t>(f.label_at.row + down);
+      f.at.row = static_cast<uint8_t>(f.at.row + down);
+      if (m == CH_NUMBER) f.data = Int{static_cast<int16_t>(r + 1)};
+      fields[static_cast<size_t>(channel_field_index(r, m))] = f;
+    }
+  }
+  return fields;
+}
+
+constexpr auto CHANNEL_TABLE_FIELDS = channel_table_fields();
+
+}  // namespace
+
+std::array<ChannelRow, CHANNEL_ROW_COUNT> channel_rows = initial_rows();
+std::array<ChannelFieldStates, CHANNEL_ROW_COUNT> channel_field_states = initial_states();
+
+forms::FormRecord* build_channel_table_form() {
+  forms::FormRecord* form = build_form({MSG_CHANNEL_TABLE, CHANNEL_TABLE_FIELDS}, DEFAULT_FEATURE_LEVEL);
+  if (!form) return nullptr;
+  // At the two ends of the table a sideways move finds no field, so that
+  // the channel window scrolls instead.
+  form->fields[channel_field_index(0, CH_RX_VALID)].left = forms::LINK_NONE;
+  form->fields[channel_field_index(VISIBLE_CHANNEL_ROWS - 1, CH_VALID_SCAN)].right = forms::LINK_NONE;
+  return form;
+}
+
+}  // namespace personality
