@@ -149,11 +149,4 @@ forms::FormRecord* alarm_form = nullptr;
 forms::FormRecord* hardware_form = nullptr;
 forms::FormRecord* factory_form = nullptr;
 
-void set_form_chain_links(forms::FormRecord& form) {
-  constexpr uint8_t LEAVE_TO_PREVIOUS_FORM = 250;
-  if (form.fields.empty()) return;
-  form.fields[form.first].previous = LEAVE_TO_PREVIOUS_FORM;
-  form.fields[form.last].next = forms::LINK_NONE;
-}
-
 }  // namespace personality

@@ -88,16 +88,5 @@ TEST_F(ChannelFormTest, SidewaysMovesStopAtTheTableEnds) {
   }
 }
 
-TEST_F(ChannelFormTest, ChainLinksLeaveBackwardsFromTheFirstFieldOnly) {
-  const uint8_t next_of_first = form.fields[0].next, previous_of_last = form.fields[78].previous;
-  EXPECT_EQ(form.fields[0].previous, 78);  // index order wraps until the editor chains the form
-  personality::set_form_chain_links(form);
-  EXPECT_EQ(form.fields[0].previous, 250);
-  EXPECT_EQ(forms::LeaveFlag(form.fields[0].previous), 0x02);
-  EXPECT_EQ(form.fields[78].next, forms::LINK_NONE);
-  EXPECT_EQ(form.fields[0].next, next_of_first);
-  EXPECT_EQ(form.fields[78].previous, previous_of_last);
-}
-
 }  // namespace
 }  // namespace testpers

@@ -111,9 +111,4 @@ forms::FormRecord* build_key_function_form(int feature_level = DEFAULT_FEATURE_L
 forms::FormRecord* build_timed_reset_form();
 forms::FormRecord* build_factory_form();
 
-// What the personality editor does to every form it chains: moving back
-// from the first field leaves the form (leave code 250), moving on from the
-// last field finds nothing.
-void set_form_chain_links(forms::FormRecord& form);
-
 }  // namespace personality
