@@ -7,6 +7,7 @@
 #include "forms/help.h"
 #include "forms/messages.h"
 #include "forms/screen.h"
+#include "personality/programmer_interface.h"
 #include "personality/signal_plan.h"
 #include "platform/bios.h"
 #include "platform/boxes.h"
@@ -17,6 +18,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "programmer/edition.h"
+#include "programmer/rules.h"
 
 namespace programmer {
 
@@ -201,8 +203,19 @@ void run_personality_editor() {
   }
 }
 
+void connect_personality() {
+  personality::ProgrammerInterface& calls = personality::programmer_interface();
+  calls.apply_option_rules = apply_option_rules;
+  calls.are_french_options_enabled = are_french_options_enabled;
+  calls.feature_level = FEATURE_LEVEL;
+  calls.programmer_serial_number = PROGRAMMER_SERIAL_NUMBER;
+  calls.job_drive = [] { return job_drive; };
+  calls.mobile_configuration = [] { return mobile_configuration; };
+}
+
 int radioprog_main(int argc, char** argv) {
   job_drive = parse_job_drive(argc, argv);
+  connect_personality();
   platform::SetVideoMode(3);
   dos::InstallCriticalErrorHandler(on_critical_error);
   forms::SetMessageCatalogue(Edition().messages, Edition().message_count);

@@ -45,6 +45,9 @@ void build_personality_forms(int feature_level);
 // The forms of `form_chain`, in order.
 std::vector<forms::FormRecord*> chain_forms();
 
+// Fills in what the personality code needs of the programmer.
+void connect_personality();
+
 // The job drive of the command line: "a:" or "b:" for one argument that
 // names it, else the current drive (empty).
 std::string parse_job_drive(int argc, char** argv);

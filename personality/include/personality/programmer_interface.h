@@ -1,0 +1,41 @@
+// What the personality code needs of the program around it: the rule pass
+// after a read, the checks before a radio write, the name dialog of a job
+// write, the test of the French options, and a few build constants and
+// words. The programmer fills this in at start-up (the hardware selector
+// and the tests fill in their own), so that this folder never includes
+// the programmer's.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace forms {
+struct FormRecord;
+}
+
+namespace personality {
+
+struct ProgrammerInterface {
+  // The option rules over every form: reason 1 after a read, 0 otherwise.
+  std::function<void(int16_t reason)> apply_option_rules;
+  // 0 when the write may go ahead, a negative code when it was refused
+  // (and the refusal already shown).
+  std::function<int16_t()> check_before_programming;
+  // 4 or 6 from the radio's control-program code.
+  std::function<int16_t()> read_radio_mask_type;
+  std::function<bool()> are_mask6_options_used;
+  std::function<bool()> are_french_options_enabled;
+  // Runs a dialog form; 0 when it was accepted.
+  std::function<int16_t(forms::FormRecord& form)> run_dialog_form;
+
+  int16_t feature_level = 3;
+  uint16_t programmer_serial_number = 4001;
+  // Words of the program that change while it runs.
+  std::function<std::string()> job_drive;            // "a:", "b:" or empty
+  std::function<uint16_t()> mobile_configuration;    // 0: 9 channels, 1: 64 channels
+};
+
+// The one the program set up; a default (no rules, no checks) until then.
+ProgrammerInterface& programmer_interface();
+
+}  // namespace personality

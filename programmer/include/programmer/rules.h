@@ -1,0 +1,51 @@
+// The frame of the configuration rules: one validator per personality
+// form, chosen by the form's title, run after each edit (a rejection is
+// shown with the choice to edit again or restore), and the pass of all
+// rules over whole forms after a personality was read or its application
+// code changed.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "forms/forms.h"
+
+namespace programmer {
+
+// Words shared by the rules; the last two follow the Factory form.
+extern uint16_t validation_error;
+extern uint16_t mobile_configuration;   // 0: 9 channels, 1: 64 channels
+extern uint16_t frequency_band_index;   // 0..9: E, B, A, K1, K2, TM, U, W1, W4, T4
+
+// (form, field index, show) -> message number, 0 accepted.
+using Validator = int16_t (*)(forms::FormRecord& form, int field, int16_t show);
+
+// Message numbers of the personality forms' titles, in dispatch order.
+constexpr int16_t TITLE_ALARM = 175, TITLE_CHANNEL_TABLE = 81, TITLE_GENERAL_CHANNEL = 213,
+                  TITLE_DECODE = 10, TITLE_ENCODE = 95, TITLE_FACTORY = 249, TITLE_HARDWARE = 154,
+                  TITLE_KEY_FUNCTION = 194, TITLE_MICROPHONE = 139, TITLE_SELCALL = 156,
+                  TITLE_SCAN_GROUP = 224, TITLE_TIMED_RESET = 186, TITLE_FRENCH = 399;
+
+// The validator of a form title (null: the form accepts every value).
+// The rules of each form install theirs; tests install their own.
+void set_validator(int16_t title, Validator validator);
+Validator validator_for(const forms::FormRecord& form);
+
+// 1 when the field's new value was rejected (the user's choice, -1 edit
+// again or -2 restore, in *choice), else 0.
+int16_t validate_field(forms::FormRecord& form, int field, int16_t* choice);
+int16_t show_validation_error(int16_t message);
+void apply_option_rules(int16_t reason);
+
+void read_channel_configuration(uint16_t& configuration);
+void read_frequency_band(uint16_t& band);
+bool is_key_function_selected(int option_position);
+void set_field_enabled(forms::FieldRecord& field, bool disable);
+bool are_french_options_enabled();
+bool are_timed_reset_options_enabled();
+void strip_leading_zero(std::string& text);
+
+// Key function option positions.
+constexpr int KEY_NOTHING = 0, KEY_SEND_1 = 1, KEY_SCAN = 5, KEY_ALARM = 7, KEY_AUXILIARY = 8,
+              KEY_SEND_2 = 10;
+
+}  // namespace programmer
