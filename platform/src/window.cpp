@@ -253,6 +253,13 @@ void DrawWindowFrame(WindowHandle h, bool active) {
   if (w->shown) PaintFrame(*w);
 }
 
+void SetWindowBorder(WindowHandle h, uint8_t style) {
+  Window* w = Get(h);
+  if (!w || !w->spec.border_style || (style != 1 && style != 2)) return;
+  w->spec.border_style = style;
+  if (w->shown) PaintFrame(*w);
+}
+
 void SuspendWindow() {
   Window* w = Get(g_current);
   if (!w || g_current == g_unsuspended) {
@@ -320,6 +327,19 @@ void FillArea(int row, int col, int rows, int cols, uint8_t ch, int cls) {
   if (!w) return;
   for (int r = row; r < row + rows; ++r)
     for (int c = col; c < col + cols; ++c) SetCell(*w, r, c, ch, cls);
+  Drew(*w);
+}
+
+void PaintArea(int row, int col, int rows, int cols, int cls) {
+  Window* w = Get(g_current);
+  if (!w) return;
+  for (int r = row; r < row + rows; ++r)
+    for (int c = col; c < col + cols; ++c)
+      if (r >= 0 && c >= 0 && r < w->spec.content_rows && c < w->spec.content_cols) {
+        Cell& cell = w->content[static_cast<size_t>(r * w->spec.content_cols + c)];
+        cell.attr = Attr(*w, cls);
+        cell.cls = static_cast<uint8_t>(cls);
+      }
   Drew(*w);
 }
 

@@ -17,7 +17,9 @@
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "programmer/channel_window.h"
 #include "programmer/edition.h"
+#include "programmer/form_editor.h"
 #include "programmer/rules.h"
 
 namespace programmer {
@@ -159,13 +161,13 @@ int16_t run_initial_menu() {
     if (same_text(chosen->text, MSG_READ_RADIO)) {
       done = parts.transfer_radio_image ? parts.transfer_radio_image(1) : -1;
       platform::HideWaitBox();
-      if (done == 0 && parts.load_channel_rows) parts.load_channel_rows();
+      if (done == 0) load_channel_rows();
       else if (done == 1) platform::ShowMessage(MSG_CORRUPTED, 0, 0);
       else if (done == 2) platform::ShowMessage(MSG_NO_REPLY, 0, 0);
     } else if (same_text(chosen->text, MSG_READ_JOB)) {
       done = parts.read_job ? parts.read_job() : -1;
       platform::HideWaitBox();
-      if (parts.load_channel_rows) parts.load_channel_rows();
+      load_channel_rows();
     } else {
       platform::HideWaitBox();
     }
@@ -183,7 +185,6 @@ int16_t run_initial_menu() {
 }
 
 void run_personality_editor() {
-  StartupParts& parts = startup_parts();
   platform::ShowWaitBox();
   platform::SetWorkAreaTop(0);
   build_personality_forms(FEATURE_LEVEL);
@@ -195,7 +196,7 @@ void run_personality_editor() {
   if (left == 1) return;
   show_status_line(status_row, 1, MSG_KEY_LINE);
   for (;;) {
-    if (parts.run_form_chain) parts.run_form_chain();
+    run_form_chain(form_chain, nullptr, 0x30);
     forms::PushHelp(HELP_EXIT_QUESTION);
     bool yes = platform::ConfirmExit(MSG_EXIT_QUESTION);
     forms::PopHelp();

@@ -1,5 +1,7 @@
 #include "programmer/rules.h"
 
+#include "programmer/channel_window.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -240,6 +242,7 @@ void apply_option_rules(int16_t reason) {
   if (reason == 1) run_rules(pf::factory_form, 3, 3);
   const bool selcall_fitted = toggle_on(pf::hardware_form, HARDWARE_SELCALL_FITTED);
   derive_channel_states(selcall_fitted, toggle_on(pf::hardware_form, HARDWARE_CTCSS_FITTED));
+  mark_channel_table_changed();
   if (selcall_fitted) {
     run_rules(pf::alarm_form, 0, 8);
     run_rules(pf::encode_form, 0, 31);

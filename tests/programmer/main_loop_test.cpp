@@ -46,32 +46,25 @@ TEST_F(MainLoop, AbandonedJobReadReturnsToTheMenu) {
 }
 
 TEST_F(MainLoop, SuccessfulReadLeadsToTheChainAndTheExitQuestion) {
-  // The chain stands in for the form editor: it counts its runs on the
-  // status row, which the test reads back.
   harness::ProgramResult r = Run(
       Enter,
-      {[](ScriptedKeys& k) { k.Logical(LK_ENTER); },                    // exit question: No
+      {Esc,                                                             // leave the first form
+       [](ScriptedKeys& k) { k.Logical(LK_ENTER); },                    // exit question: No
+       Esc,                                                             // leave it again
        [](ScriptedKeys& k) { k.Logical(LK_DOWN).Logical(LK_ENTER); }},  // Yes
-      {}, [] {
-        auto& parts = programmer::startup_parts();
-        parts.transfer_radio_image = [](int direction) { return direction == 1 ? 0 : 9; };
-        parts.load_channel_rows = [] { platform::PutScreenText(10, 0, "rows loaded", 0); };
-        parts.run_form_chain = [] {
-          static int runs = 0;
-          platform::PutScreenText(1, 0, "chain run " + std::to_string(++runs), 0);
-        };
-      });
+      {}, [] { programmer::startup_parts().transfer_radio_image = [](int direction) { return direction == 1 ? 0 : 9; }; });
   EXPECT_EQ(r.exit_status, 0);
-  ASSERT_EQ(r.snapshots.size(), 2u);
+  ASSERT_EQ(r.snapshots.size(), 4u);
   const harness::Snapshot& first = r.snapshots[0];
-  // The title bar is gone and the function-key line fills the last row.
+  // The title bar is gone, the first form of the chain is up and the
+  // function-key line fills the last row.
   EXPECT_EQ(first.Row(24), Text(5)) << first.Dump();
   EXPECT_EQ(first.Class(24, 0), '2');
-  EXPECT_TRUE(first.Contains("rows loaded"));
-  EXPECT_TRUE(first.Contains("chain run 1"));
-  EXPECT_TRUE(first.Contains("ZLP WQ530?"));
+  EXPECT_TRUE(first.Contains("Key Function Selection"));
   EXPECT_FALSE(first.Contains(testprog::CODE_NUMBER));
-  EXPECT_TRUE(r.snapshots[1].Contains("chain run 2"));  // No went back into the chain
+  EXPECT_TRUE(r.snapshots[1].Contains("ZLP WQ530?"));
+  EXPECT_TRUE(r.snapshots[2].Contains("Key Function Selection"));  // No went back into the chain
+  EXPECT_FALSE(r.snapshots[2].Contains("ZLP WQ530?"));
 }
 
 TEST_F(MainLoop, StatusLineAlignsAndFillsInKeyNames) {

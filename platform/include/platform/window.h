@@ -55,6 +55,8 @@ void UpdateWindow(WindowHandle w = NO_WINDOW);
 // Shows the window, its content blanked first in `cls` when `blank`.
 void ExplodeWindow(WindowHandle w, bool blank, int cls);
 void DrawWindowFrame(WindowHandle w, bool active);
+// Another border style for an open window (same size: 1 and 2 only).
+void SetWindowBorder(WindowHandle w, uint8_t style);
 
 // The current window becomes inactive (frame drawn inactive) and is kept on
 // a stack; ResumeWindow makes the last one current and active again.
@@ -72,6 +74,8 @@ int WindowPalette(WindowHandle w);
 // Drawing in the current window's content area, clipped to it.
 void PutText(int row, int col, std::string_view text, int cls);
 void FillArea(int row, int col, int rows, int cols, uint8_t ch, int cls);
+// Recolours an area of the current window's content, keeping its characters.
+void PaintArea(int row, int col, int rows, int cols, int cls);
 // Word-wrapped write from (row, col), each line starting at col. Returns
 // true when all of the text fitted; end_row/end_col give where it ended.
 bool WriteWrapped(int row, int col, std::string_view text, int cls, int& end_row,

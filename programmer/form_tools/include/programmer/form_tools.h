@@ -1,0 +1,32 @@
+// Moves between fields, the check of required fields when a form is
+// left, and redrawing: shared by the programmer's and the selector's form
+// editors.
+#pragma once
+#include <cstdint>
+
+#include "forms/forms.h"
+
+namespace programmer {
+
+// Run flags of the form editors.
+constexpr uint16_t RUN_RESTORE_LEAVES = 0x01;   // logical key 2 leaves with exit flag 0x01
+constexpr uint16_t RUN_PAGE_BACK = 0x02;        // logical key 20 leaves through 250
+constexpr uint16_t RUN_PAGE_ON = 0x04;          // logical key 21 leaves through 249
+constexpr uint16_t RUN_ACCEPT_BLANK = 0x08;
+constexpr uint16_t RUN_ACCEPT_STATE_8 = 0x10;
+constexpr uint16_t RUN_EDGE_KEYS = 0x80;
+
+// Exit flags of an editor run.
+constexpr uint16_t EXIT_LEFT_ANYWAY = 0x01;
+constexpr uint16_t EXIT_CHANGED = 0x80;
+constexpr uint16_t EXIT_NO_BUFFER = 256;
+
+// Moves: 0 settle, 1 up, 2 down, 3 left, 4 right, 5 previous, 6 next. The
+// field reached, a leave code, or the form's current field.
+uint8_t find_field_for_move(forms::FormRecord& form, uint8_t field, int move);
+bool are_all_fields_skipped(const forms::FormRecord& form);
+// -2 leave, -1 stay; asks the user when required fields are blank.
+int check_required_fields(forms::FormRecord& form, uint8_t field, uint16_t run_flags, uint16_t& exit_flags);
+void redraw_form_fields(bool update);
+
+}  // namespace programmer

@@ -1,0 +1,144 @@
+#include "programmer/form_tools.h"
+
+#include <vector>
+
+#include "forms/fields.h"
+#include "forms/messages.h"
+#include "platform/boxes.h"
+#include "platform/list.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace programmer {
+namespace {
+
+using forms::FieldRecord;
+
+constexpr int16_t MSG_ONE_REQUIRED = static_cast<int16_t>(0x8186);
+constexpr int16_t MSG_SEVERAL_REQUIRED = static_cast<int16_t>(0x8187);
+constexpr int16_t MSG_FILL_ONE = static_cast<int16_t>(0x8188);
+constexpr int16_t MSG_FILL_SEVERAL = static_cast<int16_t>(0x8189);
+constexpr int16_t MSG_LEAVE_ANYWAY = static_cast<int16_t>(0x818A);
+
+uint8_t link_of(const FieldRecord& f, int move) {
+  switch (move) {
+    case 1: return f.up;
+    case 2: return f.down;
+    case 3: return f.left;
+    case 4: return f.right;
+    case 5: return f.previous;
+    case 6: return f.next;
+    default: return forms::LINK_NONE;
+  }
+}
+
+bool passed_over(const FieldRecord& f) {
+  return f.options & (forms::FIELD_OPT_SKIP | forms::FIELD_OPT_HIDDEN);
+}
+
+// Follows one kind of link from `f` while the fields reached are to be
+// passed over; a walk that comes round again stops as at no neighbour.
+uint8_t walk(forms::FormRecord& form, uint8_t f, int move) {
+  std::vector<bool> seen(form.fields.size(), false);
+  while (f < form.fields.size() && passed_over(form.fields[f])) {
+    if (seen[f]) return forms::LINK_NONE;
+    seen[f] = true;
+    f = link_of(form.fields[f], move);
+  }
+  return f;
+}
+
+uint8_t compute_status(const forms::FormRecord& form, uint16_t run_flags) {
+  uint16_t bits = 0;
+  for (const FieldRecord& f : form.fields) bits |= f.state & 0x1E;
+  uint8_t status = static_cast<uint8_t>(bits);
+  bool blank_ok = !(bits & 0x06) || (run_flags & RUN_ACCEPT_BLANK);
+  bool state8_ok = !(bits & 0x08) || (run_flags & RUN_ACCEPT_STATE_8);
+  if (blank_ok && state8_ok) status |= 0x01;
+  return status;
+}
+
+}  // namespace
+
+uint8_t find_field_for_move(forms::FormRecord& form, uint8_t field, int move) {
+  if (field >= form.fields.size()) return form.current;
+  uint8_t result;
+  if (move == 0) result = walk(form, field, field == 0 ? 6 : 5);
+  else if (move >= 1 && move <= 6) result = walk(form, link_of(form.fields[field], move), move);
+  else return field;
+  return result == forms::LINK_NONE ? form.current : result;
+}
+
+bool are_all_fields_skipped(const forms::FormRecord& form) {
+  for (const FieldRecord& f : form.fields)
+    if (!(f.options & forms::FIELD_OPT_SKIP)) return false;
+  return true;
+}
+
+void redraw_form_fields(bool update) { forms::RedrawForm(update); }
+
+int check_required_fields(forms::FormRecord& form, uint8_t field, uint16_t run_flags, uint16_t& exit_flags) {
+  form.status = compute_status(form, run_flags);
+  int count = 0;
+  for (size_t i = 0; i < form.fields.size(); ++i) {
+    const FieldRecord& f = form.fields[i];
+    if ((f.state & forms::FIELD_STATE_BLANK) && (f.options & forms::FIELD_OPT_REQUIRED)) {
+      if (count++ == 0) form.current = static_cast<uint8_t>(i);
+    }
+  }
+  if (form.status & 0x10) exit_flags |= EXIT_CHANGED;
+  if (count == 0 || (exit_flags & EXIT_LEFT_ANYWAY)) return -2;
+
+  if (field < form.fields.size()) {
+    const FieldRecord& f = form.fields[field];
+    platform::PaintArea(f.row, f.col, f.height, f.width, 1);
+    platform::UpdateWindow();
+  }
+  std::string text = count == 1 ? std::string(forms::GetMessage(MSG_ONE_REQUIRED))
+                                : platform::FormatText(forms::GetMessage(MSG_SEVERAL_REQUIRED), {count});
+  int centre_row = 0, centre_col = 0;
+  platform::GetScreenCentre(centre_row, centre_col);
+  int rows = 0, cols = 0;
+  forms::FitTextBox(text, rows, cols);
+  cols += 2;
+  platform::SuspendWindow();
+  platform::PushPalette(4);
+  platform::WindowSpec spec;
+  spec.top = centre_row - rows - 2;
+  spec.left = centre_col - (cols + 2) / 2 - 1;
+  spec.height = rows + 2;
+  spec.width = cols + 4;
+  spec.content_rows = rows;
+  spec.content_cols = cols + 2;
+  spec.border_style = 1;
+  spec.border_class = 2;
+  spec.direct = true;
+  platform::WindowHandle box = platform::OpenWindow(spec);
+  if (box >= 0) {
+    platform::SelectWindow(box);
+    platform::FillArea(0, 0, rows, cols + 2, ' ', 2);
+    platform::DrawWindowFrame(box, true);
+    platform::WriteWrapped(0, 1, text, 2);
+  }
+  platform::PopPalette();
+  platform::Beep();
+  platform::PushPalette(0);
+  platform::PushList();
+  platform::SetListCompare(platform::CompareAlwaysLess);
+  platform::AddChoice(count == 1 ? MSG_FILL_ONE : MSG_FILL_SEVERAL, -1);
+  platform::AddChoice(MSG_LEAVE_ANYWAY, -2);
+  int answer = platform::ShowChoiceBox(-1, (centre_row + 1) | 0x80, centre_col);
+  platform::FreeList();
+  platform::PopList();
+  platform::PopPalette();
+  if (box >= 0) platform::CloseWindow(box);
+  platform::ResumeWindow();
+  if (answer == -2) {
+    exit_flags |= EXIT_LEFT_ANYWAY;
+    return -2;
+  }
+  return -1;
+}
+
+}  // namespace programmer

@@ -1,0 +1,30 @@
+// The window between the channel table (65 rows, channels 0..64) and the
+// CHANNEL TABLE form, which shows six consecutive channels. The table is
+// the truth and the six rows are its view: the view is stored back only
+// while it shows what the table holds.
+#pragma once
+#include <cstdint>
+
+#include "forms/forms.h"
+
+namespace programmer {
+
+// Move 0 settle, 1 up, 2 down, 3 left, 4 right, 5 previous, 6 next: the
+// field to go to, a leave code, or the form's current field.
+uint8_t move_in_channel_table(forms::FormRecord& form, uint8_t field, int move);
+// Direction 1 up, 2 down (cursor moves up/down), 3 up, 4 down (left/right).
+uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t field);
+uint8_t find_field_after_scroll(int direction, uint8_t current);
+void store_channel_rows();
+void load_channel_rows();
+int16_t find_lowest_channel();
+int16_t find_highest_channel();
+
+// The table changed under the view (a read, the rules): the view must be
+// loaded again before it is shown or stored.
+void mark_channel_table_changed();
+bool channel_view_current();
+// Loads the view when the table changed since it was last loaded.
+void refresh_channel_view();
+
+}  // namespace programmer
