@@ -1,0 +1,53 @@
+// The radio link: the four-byte command protocol with which the programmer
+// reads and writes single bytes of the radio's EEPROM over COM1.
+//
+//   read  A:    1B (06)  hi (06)         lo (data)
+//   write A, D: 1B (06)  hi|80 (06)      lo (06)    D (06)
+//
+// The radio's replies are in brackets. Every byte operation gives a link
+// status: LINK_OK, or LINK_FAILED at the first reply that did not come in
+// time, came with a line error, or was not RADIO_ACK where one was due.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace personality {
+
+constexpr uint8_t RADIO_ESC = 0x1B;
+constexpr uint8_t RADIO_ACK = 0x06;
+constexpr uint8_t RADIO_WRITE_FLAG = 0x80;
+
+constexpr uint16_t CONTROL_CODE_ADDRESS = 0x7E01;  // three bytes: the control program's part number
+constexpr uint16_t HARDWARE_CODE_ADDRESS = 0x70;   // two bytes
+
+constexpr int16_t LINK_OK = 0;
+constexpr int16_t LINK_FAILED = 2;
+
+// The longest wait for one reply byte. The radio answers within a byte time
+// or two (2.29 ms each at 4800 baud); a quarter of a second means it is not
+// answering.
+constexpr int REPLY_DEADLINE_MS = 250;
+// The longest wait for a sent byte to leave: CTS off holds it back for ever.
+constexpr int SEND_DEADLINE_MS = 250;
+
+// Opens COM1 (the machine setting's device) with the radio's line: 4800
+// baud, 8 data bits, no parity, 2 stop bits, CTS flow control. False when
+// the device could not be opened; radio_port_error() says why, and every
+// byte operation fails until a later open succeeds.
+bool open_radio_port();
+// The reason of the last failed open ("/dev/ttyS0: No such file or
+// directory"); empty after a successful one.
+const std::string& radio_port_error();
+bool is_radio_port_open();
+// Drops stale replies, so that one late byte cannot shift every reply after it.
+void discard_radio_input();
+void close_radio_port();
+
+// Waits for one reply byte and tests that it is RADIO_ACK.
+int16_t wait_for_ack();
+// The byte is stored only on success; the radio's data byte is taken as it
+// comes, also when it is 0x06.
+int16_t read_radio_byte(uint16_t address, uint8_t& byte);
+int16_t write_radio_byte(uint16_t address, uint8_t byte);
+
+}  // namespace personality

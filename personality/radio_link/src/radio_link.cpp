@@ -1,0 +1,100 @@
+#include "personality/radio_link.h"
+
+#include <memory>
+
+#include "platform/serial.h"
+
+namespace personality {
+namespace {
+
+constexpr platform::SerialLine RADIO_LINE{4800, 8, platform::Parity::None, 2, true};
+
+// The link is single-threaded and the port is open only for the length of
+// one transfer.
+std::unique_ptr<platform::SerialPort>& radio_port() {
+  static std::unique_ptr<platform::SerialPort> port;
+  return port;
+}
+
+std::string& port_error() {
+  static std::string error;
+  return error;
+}
+
+bool send_radio_byte(uint8_t byte) { return radio_port() && radio_port()->SendByte(byte); }
+
+// Waits for the byte just sent to leave, then for the reply, then takes it.
+int16_t wait_for_reply(uint8_t& reply) {
+  platform::SerialPort* port = radio_port().get();
+  if (port == nullptr) return LINK_FAILED;
+  if (!port->WaitOutputSent(SEND_DEADLINE_MS)) return LINK_FAILED;
+  port->WaitInput(REPLY_DEADLINE_MS);
+  const platform::SerialReceive received = port->ReceiveByte();
+  if (received.status != platform::ReceiveStatus::Byte) return LINK_FAILED;
+  reply = received.byte;
+  return LINK_OK;
+}
+
+// Sends one byte of a command and waits for its acknowledgement.
+int16_t send_and_wait_for_ack(uint8_t byte) {
+  if (!send_radio_byte(byte)) return LINK_FAILED;
+  return wait_for_ack();
+}
+
+uint8_t address_high(uint16_t address) { return static_cast<uint8_t>((address >> 8) & 0x7F); }
+uint8_t address_low(uint16_t address) { return static_cast<uint8_t>(address & 0xFF); }
+
+}  // namespace
+
+bool open_radio_port() {
+  close_radio_port();
+  platform::SerialOpenResult opened = platform::OpenSerialPort(platform::Com1DevicePath());
+  if (!opened) {
+    port_error() = opened.error;
+    return false;
+  }
+  port_error().clear();
+  radio_port() = std::move(opened.port);
+  // A line the device refuses shows as a failed first acknowledgement.
+  radio_port()->SetLine(RADIO_LINE);
+  return true;
+}
+
+const std::string& radio_port_error() { return port_error(); }
+
+bool is_radio_port_open() { return radio_port() != nullptr; }
+
+void discard_radio_input() {
+  if (radio_port()) radio_port()->DiscardInput();
+}
+
+void close_radio_port() {
+  if (!radio_port()) return;
+  radio_port()->Close();
+  radio_port().reset();
+}
+
+int16_t wait_for_ack() {
+  uint8_t reply = 0;
+  if (wait_for_reply(reply) != LINK_OK || reply != RADIO_ACK) return LINK_FAILED;
+  return LINK_OK;
+}
+
+int16_t read_radio_byte(uint16_t address, uint8_t& byte) {
+  if (send_and_wait_for_ack(RADIO_ESC) != LINK_OK) return LINK_FAILED;
+  if (send_and_wait_for_ack(address_high(address)) != LINK_OK) return LINK_FAILED;
+  if (!send_radio_byte(address_low(address))) return LINK_FAILED;
+  uint8_t data = 0;
+  if (wait_for_reply(data) != LINK_OK) return LINK_FAILED;
+  byte = data;
+  return LINK_OK;
+}
+
+int16_t write_radio_byte(uint16_t address, uint8_t byte) {
+  if (send_and_wait_for_ack(RADIO_ESC) != LINK_OK) return LINK_FAILED;
+  if (send_and_wait_for_ack(address_high(address) | RADIO_WRITE_FLAG) != LINK_OK) return LINK_FAILED;
+  if (send_and_wait_for_ack(address_low(address)) != LINK_OK) return LINK_FAILED;
+  return send_and_wait_for_ack(byte);
+}
+
+}  // namespace personality
