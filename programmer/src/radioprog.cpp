@@ -7,6 +7,7 @@
 #include "forms/help.h"
 #include "forms/messages.h"
 #include "forms/screen.h"
+#include "personality/image.h"
 #include "personality/programmer_interface.h"
 #include "personality/signal_plan.h"
 #include "platform/bios.h"
@@ -205,6 +206,9 @@ void run_personality_editor() {
 }
 
 void connect_personality() {
+  // The band limits and the UHF CB range are edition data.
+  if (const personality::BandLimits* limits = personality::find_band_limits(Edition().version))
+    personality::set_band_limits(*limits);
   personality::ProgrammerInterface& calls = personality::programmer_interface();
   calls.apply_option_rules = apply_option_rules;
   calls.are_french_options_enabled = are_french_options_enabled;

@@ -1,5 +1,6 @@
 // Start-up, Initial Menu and main loop of radioprog.
 #include "program_fixture.h"
+#include "personality/image.h"
 #include "platform/screen.h"
 
 namespace {
@@ -173,6 +174,17 @@ TEST(JobDrive, OneArgumentNamingADriveSelectsIt) {
 TEST(Build, PortableBuildOpensNoHelpFile) {
   EXPECT_EQ(programmer::help_file_for_build(1), nullptr);
   EXPECT_STREQ(programmer::help_file_for_build(0), "WQ530HLP.HLP");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Edition, TheBandLimitsAreTheEditionsOwn) {
+  programmer::connect_personality();
+  const personality::BandLimits* own = personality::find_band_limits(testprog::VERSION);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(&personality::band_limits(), own);
 }
 
 }  // namespace
