@@ -1,0 +1,175 @@
+// The control-program checks against a simulated radio on the fake port.
+#include "forms/messages.h"
+#include "personality/forms.h"
+#include "personality/radio_link.h"
+#include "platform/serial_fake.h"
+#include "program_fixture.h"
+#include "programmer/control_checks.h"
+#include "programmer/rules.h"
+#include "radio_sim.h"
+#include "screen_session.h"
+
+namespace {
+
+namespace pf = personality;
+using namespace programmer;
+using testprog::Text;
+
+class ControlChecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::SetMessageCatalogue(programmer::Edition().messages, programmer::Edition().message_count);
+    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
+    build_personality_forms(3);
+    for (size_t ch = 0; ch < pf::CHANNEL_ROW_COUNT; ++ch) {
+      pf::channel_rows[ch] = pf::ChannelRow{};
+      pf::channel_rows[ch].channel_number = static_cast<int16_t>(ch);
+    }
+    pf::channel_rows[1].rx_valid = 1;
+    platform::SetSerialPortFactory(device.Factory());
+    testradio::attach_radio_to_fake_device(radio, device);
+    ASSERT_TRUE(pf::open_radio_port());
+    session.Keys().SetOnEmpty([this] {
+      shown.push_back(session.Now());
+      session.Keys().Logical(platform::LK_ESC);
+      return true;
+    });
+  }
+  void TearDown() override {
+    pf::close_radio_port();
+    platform::SetSerialPortFactory(nullptr);
+    platform::SetMessageLookup(nullptr);
+    forms::SetMessageCatalogue(nullptr, 0);
+  }
+  void Code(uint8_t a, uint8_t b, uint8_t c) { radio.Code() = {a, b, c}; }
+  int Shows(int message) {
+    std::string start = Text(message).substr(0, 40);
+    if (message >= 321 && message <= 383) start = Text(message).substr(0, 30);
+    int n = 0;
+    for (const harness::Snapshot& s : shown) n += s.Contains(start) ? 1 : 0;
+    return n;
+  }
+  harness::ScreenSession session;
+  platform::FakeSerialDevice device;
+  testradio::SimulatedRadio radio;
+  std::vector<harness::Snapshot> shown;
+};
+
+TEST_F(ControlChecks, TheCodeSaysWhichOptionSet) {
+  struct Case {
+    uint8_t a, b, c;
+    int16_t mask;
+  };
+  for (Case c : {Case{0x88, 0x02, 0x01, 6}, Case{0x21, 0x60, 0x00, 4}, Case{0x23, 0x01, 0x00, 4},
+                 Case{0x99, 0x99, 0x09, 4}, Case{0x88, 0x02, 0xF1, 6}}) {
+    Code(c.a, c.b, c.c);
+    int16_t status = -9;
+    EXPECT_EQ(read_radio_mask_type(status), c.mask);
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(control_program_code(0x21, 0x60, 0x00), "7741 509 21600");
+  EXPECT_TRUE(is_supported_control_code("7741 509 23010"));
+  EXPECT_FALSE(is_supported_control_code("7741 509 23011"));
+}
+
+TEST_F(ControlChecks, ASilentRadioFailsTheCodeRead) {
+  radio.Faults().silent_from_exchange = 1;
+  int16_t status = 0;
+  EXPECT_EQ(read_radio_mask_type(status), -1);
+  EXPECT_EQ(status, 2);
+  bool empty = false;
+  EXPECT_EQ(check_before_programming(status, empty), -1);
+  EXPECT_EQ(status, 2);
+}
+
+TEST_F(ControlChecks, NoValidReceiveChannelRefusesBeforeReading) {
+  pf::channel_rows[1].rx_valid = 0;
+  int16_t status = 0;
+  bool empty = false;
+  EXPECT_EQ(check_before_programming(status, empty), -1);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(Shows(391), 1);
+  EXPECT_EQ(radio.Commands(), 0);
+}
+
+TEST_F(ControlChecks, AnUnknownControlProgramIsRefusedWithItsCode) {
+  Code(0x12, 0x34, 0x05);
+  int16_t status = 0;
+  bool empty = false;
+  EXPECT_EQ(check_before_programming(status, empty), -2);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].Contains("7741 509 12345") || shown[0].Dump().find("12345") != std::string::npos)
+      << shown[0].Dump();
+}
+
+TEST_F(ControlChecks, EachViolatedRestrictionShowsItsMessage) {
+  Code(0x21, 0x60, 0x00);
+  *pf::decode_form->fields[11].ByteValue() = 1;
+  *pf::decode_form->fields[12].ByteValue() = 1;
+  int16_t status = 0;
+  bool empty = false;
+  EXPECT_EQ(check_before_programming(status, empty), -2);
+  EXPECT_EQ(shown.size(), 2u);  // message 321 twice
+}
+
+TEST_F(ControlChecks, TheResetIdentityIsEmptiedOnlyWhenTheWriteGoesAhead) {
+  Code(0x22, 0x15, 0x00);
+  *pf::decode_form->fields[0].TextValue() = "123";
+  *pf::decode_form->fields[2].TextValue() = "1234";
+  int16_t status = 0;
+  bool empty = false;
+  EXPECT_EQ(check_before_programming(status, empty), 0);
+  EXPECT_TRUE(empty);
+  EXPECT_EQ(*pf::decode_form->fields[2].TextValue(), "1234");  // not yet
+  empty_reset_decode_identity();
+  EXPECT_EQ(*pf::decode_form->fields[2].TextValue(), "");
+  // An empty individual identity changes nothing.
+  *pf::decode_form->fields[0].TextValue() = "";
+  *pf::decode_form->fields[2].TextValue() = "1234";
+  EXPECT_EQ(check_before_programming(status, empty), 0);
+  EXPECT_FALSE(empty);
+}
+
+TEST_F(ControlChecks, MoreThanOneVariableDigitIsReportedOnce) {
+  Code(0x21, 0x73, 0x00);
+  *pf::decode_form->fields[0].TextValue() = "1VV";
+  *pf::decode_form->fields[1].TextValue() = "2VV";
+  int16_t status = 0;
+  bool empty = false;
+  EXPECT_EQ(check_before_programming(status, empty), -2);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(ControlChecks, MaskSixOptionsAreFoundAndCleared) {
+  EXPECT_FALSE(are_mask6_options_used());
+  *pf::scan_group_form->fields[3].TextValue() = "0";
+  EXPECT_TRUE(are_mask6_options_used());
+  clear_mask6_options();
+  EXPECT_EQ(*pf::scan_group_form->fields[3].TextValue(), "");
+  EXPECT_FALSE(are_mask6_options_used());
+  // A default power-on channel "0" is not looked for, but it is cleared.
+  *pf::general_channel_form->fields[0].TextValue() = "0";
+  EXPECT_FALSE(are_mask6_options_used());
+  clear_mask6_options();
+  EXPECT_EQ(*pf::general_channel_form->fields[0].TextValue(), "");
+}
+
+TEST_F(ControlChecks, RowZeroCountsOnlyInTheNineChannelConfiguration) {
+  pf::channel_rows[0].power = 1;
+  mobile_configuration = 1;
+  // The rules re-read the configuration from the Factory form: make it 64.
+  forms::ListValue* v = pf::factory_form->fields[4].ListVal();
+  for (platform::ListItem* it = v->list.head; it; it = it->next)
+    if (it->text == "64") v->chosen = it;
+  read_channel_configuration(mobile_configuration);
+  EXPECT_FALSE(are_mask6_options_used());
+  clear_mask6_options();
+  EXPECT_EQ(pf::channel_rows[0].power, 0);
+  for (platform::ListItem* it = v->list.head; it; it = it->next)
+    if (it->text == "9") v->chosen = it;
+  read_channel_configuration(mobile_configuration);
+  pf::channel_rows[0].power = 1;
+  EXPECT_TRUE(are_mask6_options_used());
+}
+
+}  // namespace
