@@ -11,14 +11,16 @@
 #include <cstdint>
 #include <string>
 
+#include "personality/image.h"
+
 namespace personality {
 
 constexpr uint8_t RADIO_ESC = 0x1B;
 constexpr uint8_t RADIO_ACK = 0x06;
 constexpr uint8_t RADIO_WRITE_FLAG = 0x80;
 
-constexpr uint16_t CONTROL_CODE_ADDRESS = 0x7E01;  // three bytes: the control program's part number
-constexpr uint16_t HARDWARE_CODE_ADDRESS = 0x70;   // two bytes
+// CONTROL_CODE_ADDRESS (three bytes: the control program's part number)
+// and HARDWARE_CODE_ADDRESS (two bytes) are named with the image's byte map.
 
 constexpr int16_t LINK_OK = 0;
 constexpr int16_t LINK_FAILED = 2;
