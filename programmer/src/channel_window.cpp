@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "personality/forms.h"
+#include "programmer/form_tools.h"
 #include "programmer/rules.h"
 
 namespace programmer {
@@ -99,18 +100,6 @@ bool disabled(const forms::FormRecord& form, uint8_t f) {
   return form.fields[f].options & DISABLED;
 }
 
-uint8_t link_of(const FieldRecord& f, int move) {
-  switch (move) {
-    case 1: return f.up;
-    case 2: return f.down;
-    case 3: return f.left;
-    case 4: return f.right;
-    case 5: return f.previous;
-    case 6: return f.next;
-    default: return forms::LINK_NONE;
-  }
-}
-
 bool real_field(const forms::FormRecord& form, uint8_t f) { return f < form.fields.size(); }
 
 // Follows one kind of link over disabled fields; a walk that comes round
@@ -120,7 +109,7 @@ uint8_t walk(const forms::FormRecord& form, uint8_t f, int move) {
   while (real_field(form, f) && disabled(form, f)) {
     if (seen[f]) return forms::LINK_NONE;
     seen[f] = true;
-    f = link_of(form.fields[f], move);
+    f = follow_link(form.fields[f], move);
   }
   return f;
 }
@@ -194,7 +183,7 @@ uint8_t move_in_channel_table(forms::FormRecord& form, uint8_t field, int move) 
   if (move == 0) {
     result = walk(form, field, field == 0 ? 6 : 5);
   } else if (move >= 1 && move <= 6) {
-    result = walk(form, link_of(form.fields[field], move), move);
+    result = walk(form, follow_link(form.fields[field], move), move);
   } else {
     return field;
   }

@@ -1,6 +1,7 @@
 #include "programmer/rules.h"
 
 #include "programmer/channel_window.h"
+#include "programmer/form_tools.h"
 
 #include <algorithm>
 #include <array>
@@ -146,48 +147,8 @@ int16_t validate_field(FormRecord& form, int field, int16_t* choice) {
 }
 
 int16_t show_validation_error(int16_t message) {
-  std::string text = GetMessage(message);
-  platform::SuspendWindow();
-  int centre_row = 0, centre_col = 0;
-  platform::GetScreenCentre(centre_row, centre_col);
-  int rows = 0, cols = 0;
-  forms::FitTextBox(text, rows, cols);
-  cols += 2;
-  platform::PushPalette(4);
-  platform::WindowSpec spec;
-  spec.top = centre_row - rows - 2;
-  spec.left = centre_col - cols / 2 - 1;
-  spec.height = rows + 2;
-  spec.width = cols + 2;
-  spec.content_rows = rows;
-  spec.content_cols = cols;
-  spec.border_style = 1;
-  spec.border_class = 2;
-  spec.direct = true;
-  platform::WindowHandle box = platform::OpenWindow(spec);
-  if (box >= 0) {
-    platform::SelectWindow(box);
-    platform::FillArea(0, 0, rows, cols, ' ', 2);
-    platform::DrawWindowFrame(box, true);
-    platform::UpdateWindow(box);
-    platform::WriteWrapped(0, 1, text, 2);
-    platform::UpdateWindow(box);
-  }
-  platform::PopPalette();
-  platform::Beep();
-  platform::PushPalette(0);
-  platform::PushList();
-  platform::SetListCompare(platform::CompareAlwaysLess);
-  platform::AddChoice(MSG_EDIT_AGAIN, -1);
-  platform::AddChoice(MSG_RESTORE, -2);
-  int value = platform::ShowChoiceBox(-1, (centre_row + 1) | 0x80, centre_col);
-  platform::FreeList();
-  platform::PopList();
-  platform::PopPalette();
-  if (box >= 0) platform::CloseWindow(box);
-  platform::ResumeWindow();
   // Leaving the choice with Esc edits the field again.
-  return static_cast<int16_t>(value == -2 ? -2 : -1);
+  return static_cast<int16_t>(ask_in_box(GetMessage(message), MSG_EDIT_AGAIN, MSG_RESTORE) == -2 ? -2 : -1);
 }
 
 void read_channel_configuration(uint16_t& configuration) {

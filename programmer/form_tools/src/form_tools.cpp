@@ -21,18 +21,6 @@ constexpr int16_t MSG_FILL_ONE = static_cast<int16_t>(0x8188);
 constexpr int16_t MSG_FILL_SEVERAL = static_cast<int16_t>(0x8189);
 constexpr int16_t MSG_LEAVE_ANYWAY = static_cast<int16_t>(0x818A);
 
-uint8_t link_of(const FieldRecord& f, int move) {
-  switch (move) {
-    case 1: return f.up;
-    case 2: return f.down;
-    case 3: return f.left;
-    case 4: return f.right;
-    case 5: return f.previous;
-    case 6: return f.next;
-    default: return forms::LINK_NONE;
-  }
-}
-
 bool passed_over(const FieldRecord& f) {
   return f.options & (forms::FIELD_OPT_SKIP | forms::FIELD_OPT_HIDDEN);
 }
@@ -44,7 +32,7 @@ uint8_t walk(forms::FormRecord& form, uint8_t f, int move) {
   while (f < form.fields.size() && passed_over(form.fields[f])) {
     if (seen[f]) return forms::LINK_NONE;
     seen[f] = true;
-    f = link_of(form.fields[f], move);
+    f = follow_link(form.fields[f], move);
   }
   return f;
 }
@@ -61,11 +49,23 @@ uint8_t compute_status(const forms::FormRecord& form, uint16_t run_flags) {
 
 }  // namespace
 
+uint8_t follow_link(const FieldRecord& f, int move) {
+  switch (move) {
+    case 1: return f.up;
+    case 2: return f.down;
+    case 3: return f.left;
+    case 4: return f.right;
+    case 5: return f.previous;
+    case 6: return f.next;
+    default: return forms::LINK_NONE;
+  }
+}
+
 uint8_t find_field_for_move(forms::FormRecord& form, uint8_t field, int move) {
   if (field >= form.fields.size()) return form.current;
   uint8_t result;
   if (move == 0) result = walk(form, field, field == 0 ? 6 : 5);
-  else if (move >= 1 && move <= 6) result = walk(form, link_of(form.fields[field], move), move);
+  else if (move >= 1 && move <= 6) result = walk(form, follow_link(form.fields[field], move), move);
   else return field;
   return result == forms::LINK_NONE ? form.current : result;
 }
@@ -77,6 +77,47 @@ bool are_all_fields_skipped(const forms::FormRecord& form) {
 }
 
 void redraw_form_fields(bool update) { forms::RedrawForm(update); }
+
+int ask_in_box(const std::string& text, int16_t first, int16_t second) {
+  int centre_row = 0, centre_col = 0;
+  platform::GetScreenCentre(centre_row, centre_col);
+  int rows = 0, cols = 0;
+  forms::FitTextBox(text, rows, cols);
+  cols += 2;  // a margin
+  platform::SuspendWindow();
+  platform::PushPalette(4);
+  platform::WindowSpec spec;
+  spec.top = centre_row - rows - 2;
+  spec.left = centre_col - cols / 2 - 1;
+  spec.height = rows + 2;
+  spec.width = cols + 2;
+  spec.content_rows = rows;
+  spec.content_cols = cols;
+  spec.border_style = 1;
+  spec.border_class = 2;
+  spec.direct = true;
+  platform::WindowHandle box = platform::OpenWindow(spec);
+  if (box >= 0) {
+    platform::SelectWindow(box);
+    platform::FillArea(0, 0, rows, cols, ' ', 2);
+    platform::DrawWindowFrame(box, true);
+    platform::WriteWrapped(0, 1, text, 2);
+  }
+  platform::PopPalette();
+  platform::Beep();
+  platform::PushPalette(0);
+  platform::PushList();
+  platform::SetListCompare(platform::CompareAlwaysLess);
+  platform::AddChoice(first, -1);
+  platform::AddChoice(second, -2);
+  int answer = platform::ShowChoiceBox(-1, (centre_row + 1) | 0x80, centre_col);
+  platform::FreeList();
+  platform::PopList();
+  platform::PopPalette();
+  if (box >= 0) platform::CloseWindow(box);
+  platform::ResumeWindow();
+  return answer;
+}
 
 int check_required_fields(forms::FormRecord& form, uint8_t field, uint16_t run_flags, uint16_t& exit_flags) {
   form.status = compute_status(form, run_flags);
@@ -97,43 +138,7 @@ int check_required_fields(forms::FormRecord& form, uint8_t field, uint16_t run_f
   }
   std::string text = count == 1 ? std::string(forms::GetMessage(MSG_ONE_REQUIRED))
                                 : platform::FormatText(forms::GetMessage(MSG_SEVERAL_REQUIRED), {count});
-  int centre_row = 0, centre_col = 0;
-  platform::GetScreenCentre(centre_row, centre_col);
-  int rows = 0, cols = 0;
-  forms::FitTextBox(text, rows, cols);
-  cols += 2;
-  platform::SuspendWindow();
-  platform::PushPalette(4);
-  platform::WindowSpec spec;
-  spec.top = centre_row - rows - 2;
-  spec.left = centre_col - (cols + 2) / 2 - 1;
-  spec.height = rows + 2;
-  spec.width = cols + 4;
-  spec.content_rows = rows;
-  spec.content_cols = cols + 2;
-  spec.border_style = 1;
-  spec.border_class = 2;
-  spec.direct = true;
-  platform::WindowHandle box = platform::OpenWindow(spec);
-  if (box >= 0) {
-    platform::SelectWindow(box);
-    platform::FillArea(0, 0, rows, cols + 2, ' ', 2);
-    platform::DrawWindowFrame(box, true);
-    platform::WriteWrapped(0, 1, text, 2);
-  }
-  platform::PopPalette();
-  platform::Beep();
-  platform::PushPalette(0);
-  platform::PushList();
-  platform::SetListCompare(platform::CompareAlwaysLess);
-  platform::AddChoice(count == 1 ? MSG_FILL_ONE : MSG_FILL_SEVERAL, -1);
-  platform::AddChoice(MSG_LEAVE_ANYWAY, -2);
-  int answer = platform::ShowChoiceBox(-1, (centre_row + 1) | 0x80, centre_col);
-  platform::FreeList();
-  platform::PopList();
-  platform::PopPalette();
-  if (box >= 0) platform::CloseWindow(box);
-  platform::ResumeWindow();
+  int answer = ask_in_box(text, count == 1 ? MSG_FILL_ONE : MSG_FILL_SEVERAL, MSG_LEAVE_ANYWAY);
   if (answer == -2) {
     exit_flags |= EXIT_LEFT_ANYWAY;
     return -2;

@@ -3,6 +3,7 @@
 // editors.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "forms/forms.h"
 
@@ -28,5 +29,13 @@ bool are_all_fields_skipped(const forms::FormRecord& form);
 // -2 leave, -1 stay; asks the user when required fields are blank.
 int check_required_fields(forms::FormRecord& form, uint8_t field, uint16_t run_flags, uint16_t& exit_flags);
 void redraw_form_fields(bool update);
+
+// A text in a box around the work area's centre with two choices below it
+// (values -1 and -2); -1 also when the choice is left with Esc.
+int ask_in_box(const std::string& text, int16_t first, int16_t second);
+
+// The link of a field in a move's direction: 1 up, 2 down, 3 left, 4 right,
+// 5 previous, 6 next; no neighbour for any other move.
+uint8_t follow_link(const forms::FieldRecord& field, int move);
 
 }  // namespace programmer
