@@ -9,6 +9,8 @@
 #include "forms/screen.h"
 #include "personality/image.h"
 #include "personality/programmer_interface.h"
+#include "personality/radio_link.h"
+#include "personality/radio_transfer.h"
 #include "personality/signal_plan.h"
 #include "platform/bios.h"
 #include "platform/boxes.h"
@@ -19,6 +21,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "programmer/channel_window.h"
+#include "programmer/control_checks.h"
 #include "programmer/edition.h"
 #include "programmer/form_editor.h"
 #include "programmer/rules.h"
@@ -52,6 +55,14 @@ void show_handler_message(int16_t message) {
   platform::ClearHotKeys();
   platform::ShowMessage(message, 0, 0);
   platform::RestoreHotKeys(hot);
+}
+
+// No reply from the radio; when the lead's device could not even be
+// opened, the reason goes with it.
+void show_no_reply() {
+  const std::string& reason = personality::radio_port_error();
+  if (reason.empty()) platform::ShowMessage(MSG_NO_REPLY, 0, 0);
+  else platform::ShowMessageText(std::string(GetMessage(MSG_NO_REPLY)) + "\n\n" + reason, 0, 0);
 }
 
 }  // namespace
@@ -160,11 +171,12 @@ int16_t run_initial_menu() {
     platform::ShowWaitBox();
     int done = -1;
     if (same_text(chosen->text, MSG_READ_RADIO)) {
-      done = parts.transfer_radio_image ? parts.transfer_radio_image(1) : -1;
+      done = parts.transfer_radio_image ? parts.transfer_radio_image(1)
+                                        : personality::transfer_radio_image(personality::TRANSFER_READ);
       platform::HideWaitBox();
       if (done == 0) load_channel_rows();
       else if (done == 1) platform::ShowMessage(MSG_CORRUPTED, 0, 0);
-      else if (done == 2) platform::ShowMessage(MSG_NO_REPLY, 0, 0);
+      else if (done == 2) show_no_reply();
     } else if (same_text(chosen->text, MSG_READ_JOB)) {
       done = parts.read_job ? parts.read_job() : -1;
       platform::HideWaitBox();
@@ -211,6 +223,18 @@ void connect_personality() {
     personality::set_band_limits(*limits);
   personality::ProgrammerInterface& calls = personality::programmer_interface();
   calls.apply_option_rules = apply_option_rules;
+  // The Reset Decode Identity rule of the checks takes effect only when the
+  // write goes ahead.
+  static bool empty_reset_identity = false;
+  calls.check_before_programming = [](int16_t& status) {
+    return check_before_programming(status, empty_reset_identity);
+  };
+  calls.before_radio_write = [] {
+    if (empty_reset_identity) empty_reset_decode_identity();
+    empty_reset_identity = false;
+  };
+  calls.read_radio_mask_type = read_radio_mask_type;
+  calls.are_mask6_options_used = are_mask6_options_used;
   calls.are_french_options_enabled = are_french_options_enabled;
   calls.feature_level = FEATURE_LEVEL;
   calls.programmer_serial_number = PROGRAMMER_SERIAL_NUMBER;

@@ -18,11 +18,15 @@ namespace personality {
 struct ProgrammerInterface {
   // The option rules over every form: reason 1 after a read, 0 otherwise.
   std::function<void(int16_t reason)> apply_option_rules;
-  // 0 when the write may go ahead, a negative code when it was refused
-  // (and the refusal already shown).
-  std::function<int16_t()> check_before_programming;
-  // 4 or 6 from the radio's control-program code.
-  std::function<int16_t()> read_radio_mask_type;
+  // 0 when the write may go ahead; -1 (status: the link status, or -1
+  // when there is no receive channel) or -2 when it was refused (and the
+  // refusal already shown).
+  std::function<int16_t(int16_t& status)> check_before_programming;
+  // 4 or 6 from the radio's control-program code; -1 when it could not be
+  // read (status: the link status).
+  std::function<int16_t(int16_t& status)> read_radio_mask_type;
+  // Changes the checks asked for, made only once the write goes ahead.
+  std::function<void()> before_radio_write;
   std::function<bool()> are_mask6_options_used;
   std::function<bool()> are_french_options_enabled;
   // Runs a dialog form; 0 when it was accepted.

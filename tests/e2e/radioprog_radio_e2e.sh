@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# radioprog reads the test radio from the Initial Menu in a real terminal:
+# the first form with the function-key line, the CHANNEL TABLE with the
+# radio's frequencies, Esc and the exit question's Yes with status 0. With
+# no radio, the read shows message 310 and the Initial Menu again.
+set -u
+PROGRAM="${1:?usage: radioprog_radio_e2e.sh radioprog testradio WORK_DIR}"
+RADIO="${2:?}"
+WORK_DIR="${3:?}"
+. "$(dirname "$0")/tmux_lib.sh"
+
+cd "$WORK_DIR" || fail "no work directory $WORK_DIR"
+path_file="$TMUX_DIR/radio-path"
+"$RADIO" --eeprom sample-radio.eep --path-file "$path_file" >/dev/null 2>&1 &
+radio=$!
+trap 'kill $radio 2>/dev/null; tmux_cleanup' EXIT
+for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
+[ -s "$path_file" ] || fail "the test radio did not start"
+
+wrapper="$TMUX_DIR/with-radio"
+printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$(cat "$path_file")" "$PROGRAM" > "$wrapper"
+chmod +x "$wrapper"
+tmux_start 80 25 "$wrapper"
+wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+t send-keys -t probe Enter
+wait_for "the first form" screen_has "Key Function Selection"
+screen_has "F1-Help    F2-S.Plan" || fail "no function-key line"
+for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
+wait_for "the channel table" screen_has "CHANNEL TABLE"
+wait_for "the radio's frequencies" screen_has "068.50000"
+t send-keys -t probe Escape
+wait_for "the exit question" screen_has "ZLP WQ530?"
+t send-keys -t probe Down Enter
+wait_for "radioprog to end" program_ended
+[ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
+
+# No radio at the other end: no reply, message 310, the menu again.
+kill $radio 2>/dev/null
+printf '#!/bin/sh\nZLP_COM1=/dev/no-such-lead exec %s\n' "$PROGRAM" > "$wrapper"
+tmux_start 80 25 "$wrapper"
+wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+t send-keys -t probe Enter
+wait_for "message 310" screen_has "No data is being received from the mobile."
+t send-keys -t probe Escape
+wait_for "the Initial Menu again" screen_has "Read EEPROM data from Mobile"
+t send-keys -t probe Escape
+wait_for "radioprog to end" program_ended
+echo "radioprog_radio_e2e: passed"
