@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "personality/radio_link.h"
+#include "personality/radio_transfer.h"
 #include "platform/serial.h"
 #include "radio_sim.h"
 
@@ -185,5 +186,38 @@ void BM_RadioExchangeOverEcho(benchmark::State& state) {
   state.counters["ratio"] = echo_us > 0 ? exchange_us / echo_us : 0;
 }
 BENCHMARK(BM_RadioExchangeOverEcho)->Unit(benchmark::kMicrosecond);
+
+// A whole 512-byte read: the size byte, then every byte, three exchanges
+// each (1539 in all), beside as many bare echoes in the same run.
+void BM_FullImageReadOverEcho(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int EXCHANGES = EXCHANGES_PER_READ * (1 + testradio::EEPROM_SIZE);
+  EchoPort echo;
+  RadioOnPty radio;
+  if (!echo.Ready() || !radio.Ready()) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  Clock::duration echo_time{}, read_time{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int i = 0; i < EXCHANGES; ++i)
+      if (!echo.RoundTrip(static_cast<uint8_t>(i))) state.SkipWithError("echo lost");
+    const auto middle = Clock::now();
+    personality::EepromImage image;
+    if (personality::read_radio_image(image) != personality::LINK_OK) state.SkipWithError("read failed");
+    echo_time += middle - start;
+    read_time += Clock::now() - middle;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  if (runs == 0) return;
+  const double echo_us = std::chrono::duration<double, std::micro>(echo_time).count() / runs / EXCHANGES;
+  const double exchange_us = std::chrono::duration<double, std::micro>(read_time).count() / runs / EXCHANGES;
+  state.counters["exchanges"] = EXCHANGES;
+  state.counters["echo_us"] = echo_us;
+  state.counters["exchange_us"] = exchange_us;
+  state.counters["ratio"] = echo_us > 0 ? exchange_us / echo_us : 0;
+}
+BENCHMARK(BM_FullImageReadOverEcho)->Unit(benchmark::kMillisecond);
 
 }  // namespace
