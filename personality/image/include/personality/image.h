@@ -144,10 +144,10 @@ constexpr ImageField KEY_4_FIELD{KEYS_2_4_ADDRESS, 0, 4};
 
 // Byte 0x11, general channel options.
 constexpr ImageField MUTE_SQUELCH_DEFEAT_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 7);
-constexpr ImageField MUTE_CTCSS_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 5);
-constexpr ImageField MUTE_SELCALL_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 4);
-constexpr ImageField RESET_ON_CALL_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 3);
-constexpr ImageField RESET_CALLED_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 6);
+constexpr ImageField MUTE_CTCSS_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 6);
+constexpr ImageField MUTE_SELCALL_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 5);
+constexpr ImageField RESET_ON_CALL_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 4);
+constexpr ImageField RESET_CALLED_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 3);
 constexpr ImageField EXECUTE_PENDING_RESET_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 2);
 constexpr ImageField REMOVE_QUEUED_ENCODES_BIT = image_bit(CHANNEL_OPTIONS_ADDRESS, 1);
 
