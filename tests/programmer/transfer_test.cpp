@@ -1,4 +1,6 @@
 // Whole transfers between the program and a simulated radio.
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "forms/messages.h"
@@ -194,6 +196,35 @@ TEST_F(Transfer, AFullReadOverAPseudoTerminalOfBothImageSizes) {
                            pf::eeprom_image.bytes.begin()))
         << configuration;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A whole write through the real serial port: afterwards the radio holds
+// the image the forms encode to.
+TEST_F(Transfer, AFullWriteOverAPseudoTerminalLeavesTheImageInTheRadio) {
+  platform::SetSerialPortFactory(nullptr);
+  MakeImage(6);
+  testradio::SimulatedRadio sim;
+  sim.Memory().fill(0);
+  sim.Code() = {0x88, 0x02, 0x01};
+  testradio::Eeprom held{};
+  testradio::PtyRadio pty(std::move(sim));
+  pty.SetSaveHandler([&](const testradio::SimulatedRadio& r) { held = r.Memory(); });
+  std::string error;
+  ASSERT_TRUE(pty.Open(error)) << error;
+  pty.Start();
+  setenv("ZLP_COM1", pty.DevicePath().c_str(), 1);
+  EXPECT_EQ(pf::transfer_radio_image(pf::TRANSFER_WRITE), pf::TRANSFER_DONE);
+  unsetenv("ZLP_COM1");
+  const char save = 's';  // the radio hands over what it holds, then stops
+  ASSERT_EQ(write(pty.ControlFd(), &save, 1), 1);
+  pty.Stop();
+  const size_t n = pf::eeprom_image.size_in_use();
+  EXPECT_TRUE(std::equal(pf::eeprom_image.bytes.begin(), pf::eeprom_image.bytes.begin() + static_cast<long>(n),
+                         held.begin()));
 }
 
 }  // namespace
