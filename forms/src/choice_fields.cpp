@@ -18,13 +18,6 @@ uint8_t Upper(uint8_t c) { return static_cast<uint8_t>(std::toupper(c)); }
 
 std::string MessageText(int16_t number) { return number == -1 ? std::string() : GetMessage(number); }
 
-// Frees the type data, then the value, as every free operation does.
-int FreeTypeAndValue(FieldRecord& field) {
-  field.type_data.reset();
-  field.value.reset();
-  return 0;
-}
-
 // The value storage of a define operation; false (and the type data gone)
 // when it cannot be allocated.
 bool AllocateOwnedValue(FieldRecord& field, FieldValue initial) {

@@ -6,11 +6,7 @@ namespace {
 // Types that no form of this system creates: they hold nothing and refuse
 // to be edited.
 std::unique_ptr<FieldValue> AllocateNothing(FieldRecord&) { return nullptr; }
-int FreeNothing(FieldRecord& field) {
-  field.type_data.reset();
-  field.value.reset();
-  return 0;
-}
+int FreeNothing(FieldRecord& field) { return FreeTypeAndValue(field); }
 int EditNothing(FieldRecord&, WorkBuffer&, platform::Key&) { return EDIT_RESTORE; }
 void DisplayNothing(FieldRecord& field, WorkBuffer& work) {
   work.clear();

@@ -46,6 +46,9 @@ void DisplayNumber(FieldRecord& field, WorkBuffer& work);
 // memory, through the allocation hook of the platform).
 std::unique_ptr<TypeData> NewTypeData(TypeData data);
 std::unique_ptr<FieldValue> NewValue(FieldValue value);
+// The free operation of every type but the numbers: the type data, then
+// the value.
+int FreeTypeAndValue(FieldRecord& field);
 // Runs the field's validate callback, if it has one, on the new value.
 int RunValidateCallback(FieldRecord& field, FieldValue& value, int result);
 // True when the key is one of the edit-ending codes 0, 7, 12, 13 arriving

@@ -48,6 +48,12 @@ std::unique_ptr<FieldValue> NewValue(FieldValue value) {
   return std::make_unique<FieldValue>(std::move(value));
 }
 
+int FreeTypeAndValue(FieldRecord& field) {
+  field.type_data.reset();
+  field.value.reset();
+  return 0;
+}
+
 int RunValidateCallback(FieldRecord& field, FieldValue& value, int result) {
   const UserCallback* cb = GetUserCallback(field.validate_callback);
   return (cb && cb->validate) ? cb->validate(field, value, result) : result;

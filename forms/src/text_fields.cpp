@@ -356,11 +356,7 @@ struct LineEditor {
 
 std::unique_ptr<FieldValue> AllocateMasked(FieldRecord&) { return NewValue(std::string()); }
 
-int FreeMasked(FieldRecord& field) {
-  field.type_data.reset();
-  field.value.reset();
-  return 0;
-}
+int FreeMasked(FieldRecord& field) { return FreeTypeAndValue(field); }
 
 int DefineMaskedField(FieldRecord& field, const std::string* initial, const std::string& mask,
                       const std::string& display_template, int16_t help_key) {
@@ -454,11 +450,7 @@ std::unique_ptr<FieldValue> AllocateText(FieldRecord& field) {
   return NewValue(data ? StoredText(std::string(), *data) : std::string());
 }
 
-int FreeText(FieldRecord& field) {
-  field.type_data.reset();
-  field.value.reset();
-  return 0;
-}
+int FreeText(FieldRecord& field) { return FreeTypeAndValue(field); }
 
 int DefineTextField(FieldRecord& field, const std::string* initial, uint8_t size, int16_t help_key,
                     uint16_t text_options) {
