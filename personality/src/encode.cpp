@@ -4,6 +4,7 @@
 // last). Every bit the byte map does not name keeps its value.
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "forms/messages.h"
 #include "personality/codec.h"
@@ -294,10 +295,13 @@ void encode_tone_set_and_queueing(uint16_t mask) {
 }
 
 // Count x step, the step at most 255: v rounds down to a multiple of the
-// count. A value outside the field's range (a radio's FF FF, a plan) is
-// first brought into it, so the count is never 0.
+// count. Only a negative value is brought up to 0 (so the count is never
+// 0); anything the decoder gives (up to 32767, a radio's 41 x 250 or FF FF)
+// is split as it stands, so an unchanged personality writes its bytes back.
+// The field's own range bounds what a technician types.
 void encode_lead_in_delay() {
-  const int v = std::clamp(number_of(encode_form, 24), 0, static_cast<int>(LEAD_IN_DELAY_MAX_MS));
+  const int v = std::clamp(number_of(encode_form, 24), 0,
+                           static_cast<int>(std::numeric_limits<int16_t>::max()));
   const int count = v / 256 + 1;
   image()[LEAD_IN_COUNT_ADDRESS] = low_byte(count);
   image()[LEAD_IN_STEP_ADDRESS] = low_byte(v / count);

@@ -728,18 +728,36 @@ TEST_F(Codec, ScanGroupFieldsOutsideTheChannelTableAreDropped) {
 
 // FF x FF is 65025 ms, not -511; what reaches the encoder outside the
 // field's range is brought into it first.
-TEST_F(Codec, LeadInDelayIsUnsignedAndClampedOnEncode) {
-  eeprom_image[LEAD_IN_COUNT_ADDRESS] = 0xFF;
-  eeprom_image[LEAD_IN_STEP_ADDRESS] = 0xFF;
-  decode_image(IMAGE_MASK_4);
-  EXPECT_GT(int_of(encode_form, 24), LEAD_IN_DELAY_MAX_MS);
-  encode_image(IMAGE_MASK_4);
-  EXPECT_EQ(bytes_at(LEAD_IN_COUNT_ADDRESS, 2), (std::vector<uint8_t>{40, 250}));
+// Lead-in bytes as a radio holds them: decoded unsigned, and written back
+// as they came when nothing was changed.
+TEST_F(Codec, LeadInDelayIsUnsignedAndWrittenBackAsRead) {
+  const struct {
+    std::vector<uint8_t> radio;
+    int16_t ms;
+    std::vector<uint8_t> written;
+  } cases[] = {
+      {{0xFF, 0xFF}, 32767, {128, 255}},  // beyond what the field holds: its largest value
+      {{41, 250}, 10250, {41, 250}},      // above the field's range, kept
+      {{40, 250}, 10000, {40, 250}},
+      {{3, 200}, 600, {3, 200}},
+  };
+  for (const auto& k : cases) {
+    eeprom_image[LEAD_IN_COUNT_ADDRESS] = k.radio[0];
+    eeprom_image[LEAD_IN_STEP_ADDRESS] = k.radio[1];
+    decode_image(IMAGE_MASK_4);
+    EXPECT_EQ(int_of(encode_form, 24), k.ms) << int{k.radio[0]} << "/" << int{k.radio[1]};
+    encode_image(IMAGE_MASK_4);
+    EXPECT_EQ(bytes_at(LEAD_IN_COUNT_ADDRESS, 2), k.written) << k.ms << " ms";
+  }
+}
 
+// What a plan or a rule may leave in the field: below 0 counts as 0, so the
+// count is never 0; up to 32767 is split as it stands.
+TEST_F(Codec, LeadInDelayIsClampedOnEncodeToWhatTheDecoderGives) {
   const struct {
     int16_t ms;
     std::vector<uint8_t> bytes;
-  } cases[] = {{-511, {1, 0}}, {-1, {1, 0}}, {10001, {40, 250}}, {32767, {40, 250}}};
+  } cases[] = {{-511, {1, 0}}, {-1, {1, 0}}, {10001, {40, 250}}, {32767, {128, 255}}};
   for (const auto& k : cases) {
     set_int(encode_form, 24, k.ms);
     encode_image(IMAGE_MASK_6);

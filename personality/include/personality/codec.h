@@ -57,9 +57,6 @@ std::span<const ToggleBit> toggle_bits();
 // ("V4.00" gives 400): what the encoder writes as the serial number.
 uint32_t read_version_number();
 
-// Longest Lead in Delay the radio's count x step pair is asked to hold, ms.
-constexpr int16_t LEAD_IN_DELAY_MAX_MS = 10000;
-
 // A channel number as its field shows it: the decimal text, or the empty
 // text when it does not fit the two characters of a channel field.
 std::string format_channel_number(int number);
