@@ -88,7 +88,134 @@ std::optional<Key> BindAltChar(int code) {
   return std::nullopt;
 }
 
+// The keypad in application mode (SS3 with these finals): Num Lock on
+// gives its digits, point and operators; with Num Lock off the terminal
+// sends the cursor keys instead, which are bound as they are.
+constexpr std::string_view KEYPAD_FINALS = "pqrstuvwxyjkmnolX";
+constexpr std::string_view KEYPAD_CHARS = "0123456789*+-./,=";
+
+std::optional<Key> BindCursorFinal(int final_byte) {
+  switch (final_byte) {
+    case 'A': return Key::Logical(LK_UP);
+    case 'B': return Key::Logical(LK_DOWN);
+    case 'C': return Key::Logical(LK_RIGHT);
+    case 'D': return Key::Logical(LK_LEFT);
+    case 'H': return Key::Logical(LK_HOME);
+    case 'F': return Key::Logical(LK_END);
+    case 'P': return BindFunctionKey(NC_KEY_F0 + 1, {});
+    case 'Q': return BindFunctionKey(NC_KEY_F0 + 2, {});
+    case 'R': return BindFunctionKey(NC_KEY_F0 + 3, {});
+    case 'S': return BindFunctionKey(NC_KEY_F0 + 4, {});
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Key> BindSs3(int final_byte) {
+  if (size_t at = KEYPAD_FINALS.find(static_cast<char>(final_byte)); at != std::string_view::npos) {
+    return Key::Char(static_cast<uint8_t>(KEYPAD_CHARS[at]));
+  }
+  if (final_byte == 'M') return Key::Logical(LK_ENTER);
+  if (final_byte == 'I') return Key::Logical(LK_TAB);
+  return BindCursorFinal(final_byte);
+}
+
+// The editing keys of CSI n ~ (VT220 and xterm numbering).
+std::optional<Key> BindTildeKey(int n) {
+  switch (n) {
+    case 1: case 7: return Key::Logical(LK_HOME);
+    case 2: return Key::Logical(LK_INSERT);
+    case 3: return Key::Logical(LK_DELETE);
+    case 4: case 8: return Key::Logical(LK_END);
+    case 5: return Key::Logical(LK_PGUP);
+    case 6: return Key::Logical(LK_PGDN);
+    default: break;
+  }
+  constexpr std::array<int, 12> F_KEYS = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+  for (size_t i = 0; i < F_KEYS.size(); ++i) {
+    if (F_KEYS[i] == n) return BindFunctionKey(NC_KEY_F0 + static_cast<int>(i) + 1, {});
+  }
+  return std::nullopt;
+}
+
+// Parameters "n;m" as numbers (missing ones count as 1); false when the
+// body holds anything else (private markers, intermediates, a third one).
+bool ParseParameters(const std::string& body, int& n, int& modifier) {
+  n = 1;
+  modifier = 1;
+  int* target = &n;
+  bool digits = false;
+  int value = 0;
+  for (char c : body) {
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      if (value > 9999) return false;
+      digits = true;
+    } else if (c == ';' && target == &n) {
+      if (digits) n = value;
+      target = &modifier;
+      value = 0;
+      digits = false;
+    } else {
+      return false;
+    }
+  }
+  if (digits) *target = value;
+  return true;
+}
+
+constexpr int CTRL_MODIFIER = 5;
+
+std::optional<Key> BindCsi(const std::string& body, int final_byte) {
+  int n = 1, modifier = 1;
+  if (!ParseParameters(body, n, modifier)) return std::nullopt;
+  if (final_byte == '~') {
+    if (modifier == 1) return BindTildeKey(n);
+    if (modifier == CTRL_MODIFIER && n == 5) return Key::Logical(LK_FIRST_PAGE);
+    if (modifier == CTRL_MODIFIER && n == 6) return Key::Logical(LK_LAST_PAGE);
+    return std::nullopt;
+  }
+  if (n != 1 || modifier != 1) return std::nullopt;
+  if (final_byte == 'Z') return Key::Logical(LK_BACKTAB);
+  return BindCursorFinal(final_byte);
+}
+
+bool IsParameterByte(int ch) { return ch >= 0x30 && ch <= 0x3F; }
+bool IsIntermediateByte(int ch) { return ch >= 0x20 && ch <= 0x2F; }
+bool IsFinalByte(int ch) { return ch >= 0x40 && ch <= 0x7E; }
+
 }  // namespace
+
+EscapeSequence::Step EscapeSequence::Feed(int ch) {
+  if (intro_ == '[' && body_.empty() && !console_ && ch == '[') {
+    console_ = true;
+    return Step::MORE;
+  }
+  if (console_) {
+    if (!IsFinalByte(ch)) return Step::BROKEN;
+    final_ = ch;
+    return Step::DONE;
+  }
+  if (IsParameterByte(ch) || IsIntermediateByte(ch)) {
+    // A runaway sequence is no key: stop it before it grows for ever.
+    if (body_.size() >= 32) return Step::BROKEN;
+    body_.push_back(static_cast<char>(ch));
+    return Step::MORE;
+  }
+  if (!IsFinalByte(ch)) return Step::BROKEN;
+  final_ = ch;
+  return Step::DONE;
+}
+
+std::optional<Key> EscapeSequence::Bound() const {
+  if (final_ == 0) return std::nullopt;
+  if (console_) {
+    // The Linux console's F1-F5.
+    if (final_ >= 'A' && final_ <= 'E') return BindFunctionKey(NC_KEY_F0 + (final_ - 'A') + 1, {});
+    return std::nullopt;
+  }
+  if (intro_ == 'O') return body_.empty() ? BindSs3(final_) : std::nullopt;
+  return BindCsi(body_, final_);
+}
 
 std::optional<Key> BindKey(const PhysicalKey& key, const ExtendedKeyCodes& extended) {
   if (key.function_key) return BindFunctionKey(key.code, extended);

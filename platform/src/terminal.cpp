@@ -108,6 +108,10 @@ bool StartTerminal(std::string* error) {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  // The keypad's corner and centre keys are listed by some terminals as
+  // codes of their own; decoded here from their bytes instead, they are
+  // the digits (Num Lock on) or nothing (Num Lock off) as the bytes say.
+  for (int code : {KEY_A1, KEY_A3, KEY_B2, KEY_C1, KEY_C3}) keyok(code, FALSE);
   set_escdelay(ESCAPE_DELAY_MS);
   if (has_colors()) start_color();
 

@@ -20,6 +20,8 @@ class TerminalDisplay final : public Display {
   // Draws everything again for the terminal's present size (after a
   // resize or Ctrl-L); a terminal below 80x25 gets a note instead.
   void Repaint();
+  // True while the terminal is below 80x25 and shows a note instead.
+  bool TooSmall() const { return too_small_; }
 
  private:
   enum class ColourMode { SIXTEEN, EIGHT_BOLD, MONO };
@@ -48,6 +50,7 @@ class TerminalKeySource final : public KeySource {
   };
   std::optional<RawKey> ReadRaw(int timeout_ms);
   std::optional<Key> Decode(int timeout_ms);
+  std::optional<Key> DecodeAfterEscape();
   void CheckInputLost();
 
   TerminalDisplay& display_;

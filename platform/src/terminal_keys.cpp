@@ -55,6 +55,40 @@ void TerminalKeySource::CheckInputLost() {
   if (poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) raise(SIGHUP);
 }
 
+// After an Esc: a character already waiting came within the escape delay.
+// "[" or "O" starts a sequence the terminal library did not know, read
+// whole here; any other character is Alt with it. Another Esc or a
+// function key is a key of its own.
+std::optional<Key> TerminalKeySource::DecodeAfterEscape() {
+  std::optional<RawKey> next = ReadRaw(0);
+  if (!next) return BindKey(PhysicalKey{ESCAPE, false, false}, extended_);
+  if (next->function_key || next->code == ESCAPE) {
+    pending_ = next;
+    return BindKey(PhysicalKey{ESCAPE, false, false}, extended_);
+  }
+  if (!EscapeSequence::Starts(next->code)) {
+    return BindKey(PhysicalKey{next->code, false, true}, extended_);
+  }
+  EscapeSequence sequence(next->code);
+  for (;;) {
+    std::optional<RawKey> part = ReadRaw(ESCAPE_SEQUENCE_GAP_MS);
+    if (!part) return std::nullopt;  // cut short: nothing to type
+    if (part->function_key) {
+      pending_ = part;
+      return std::nullopt;
+    }
+    switch (sequence.Feed(part->code)) {
+      case EscapeSequence::Step::MORE:
+        continue;
+      case EscapeSequence::Step::DONE:
+        return sequence.Bound();
+      case EscapeSequence::Step::BROKEN:
+        pending_ = part;
+        return std::nullopt;
+    }
+  }
+}
+
 std::optional<Key> TerminalKeySource::Decode(int timeout_ms) {
   const bool forever = timeout_ms < 0;
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(forever ? 0 : timeout_ms);
@@ -74,24 +108,20 @@ std::optional<Key> TerminalKeySource::Decode(int timeout_ms) {
       display_.Repaint();
       continue;
     }
-    PhysicalKey key{raw->code, raw->function_key, false};
+    std::optional<Key> bound;
     if (!raw->function_key && raw->code == ESCAPE) {
-      // A character already waiting came within the escape delay: Alt-it.
-      // Another Esc or a function key is a key of its own.
-      if (std::optional<RawKey> next = ReadRaw(0)) {
-        if (!next->function_key && next->code != ESCAPE) {
-          key = PhysicalKey{next->code, false, true};
-        } else {
-          pending_ = next;
-        }
-      }
+      bound = DecodeAfterEscape();
+    } else {
+      bound = BindKey(PhysicalKey{raw->code, raw->function_key, false}, extended_);
     }
-    std::optional<Key> bound = BindKey(key, extended_);
     if (!bound) continue;
     if (bound->Is(LK_REDRAW)) {
       display_.Repaint();
       continue;
     }
+    // While the terminal is too small the screen cannot be seen: a key
+    // pressed then would act on a form nobody sees.
+    if (display_.TooSmall()) continue;
     return bound;
   }
 }

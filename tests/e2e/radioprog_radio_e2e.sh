@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # radioprog reads the test radio from the Initial Menu in a real terminal:
 # the first form with the function-key line, the CHANNEL TABLE with the
-# radio's frequencies, Esc and the exit question's Yes with status 0. With
+# radio's frequencies, unknown key sequences dropped and the keypad typing
+# into a frequency, Esc and the exit question's Yes with status 0. With
 # no radio, the read shows message 310 and the Initial Menu again.
 set -u
 PROGRAM="${1:?usage: radioprog_radio_e2e.sh radioprog testradio WORK_DIR}"
@@ -28,6 +29,18 @@ screen_has "F1-Help    F2-S.Plan" || fail "no function-key line"
 for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
 wait_for "the channel table" screen_has "CHANNEL TABLE"
 wait_for "the radio's frequencies" screen_has "068.50000"
+# On channel 1's Tx frequency: sequences of keys the program does not know
+# (F13, bracketed paste marks, the keypad's centre with Num Lock off,
+# Ctrl-Up, a terminal's answer) are read whole and dropped, never typed;
+# then the keypad's digits, point and Enter type a frequency.
+t send-keys -t probe Down Right
+for bytes in "1b 5b 32 35 7e" "1b 5b 32 30 30 7e" "1b 5b 32 30 31 7e" "1b 4f 45" "1b 5b 45" \
+             "1b 5b 31 3b 35 41" "1b 5b 3f 31 3b 32 63"; do
+  t send-keys -t probe -H $bytes
+done
+t send-keys -t probe KP0 KP7 KP0 KP. KP2 KP5 KPEnter
+wait_for "the keypad's frequency" eval 'screen_line 6 | grep -qF "Tx   Yes   070.25000    No"'
+screen_line 5 | grep -qF "Rx   Yes   068.50000" || fail "the Rx frequency changed"
 t send-keys -t probe Escape
 wait_for "the exit question" screen_has "ZLP WQ530?"
 t send-keys -t probe Down Enter

@@ -30,7 +30,11 @@ count=0
 # what keyprobe shows last, how many keys it counts (1 when empty)
 while IFS='|' read -r keys flag expect counted; do
   [ -z "$keys" ] && continue
-  if [ "$flag" = "-l" ]; then t send-keys -t probe -l "$keys"; else t send-keys -t probe $keys; fi
+  case "$flag" in
+    -l) t send-keys -t probe -l "$keys" ;;
+    -H) t send-keys -t probe -H $keys ;;  # raw bytes, as another terminal sends them
+    *) t send-keys -t probe $keys ;;
+  esac
   if [ "$expect" = "DROPPED" ]; then
     # Nothing may show; a following 'z' must be the next key counted.
     t send-keys -t probe z
@@ -75,6 +79,30 @@ C-@||DROPPED
 C-l||DROPPED
 Escape Escape||LOGICAL 0|2
 Escape F1||LOGICAL 8|2
+KP0||CHAR 30
+KP1||CHAR 31
+KP2||CHAR 32
+KP5||CHAR 35
+KP9||CHAR 39
+KP.||CHAR 2E
+KP/||CHAR 2F
+KP*||CHAR 2A
+KP-||CHAR 2D
+KP+||CHAR 2B
+KPEnter||LOGICAL 7
+1b 4f 71|-H|CHAR 31
+1b 4f 46|-H|LOGICAL 19
+1b 5b 42|-H|LOGICAL 13
+1b 5b 36 7e|-H|LOGICAL 21
+1b 4f 45|-H|DROPPED
+1b 5b 45|-H|DROPPED
+1b 4f 4d|-H|LOGICAL 7
+1b 5b 32 35 7e|-H|DROPPED
+1b 5b 32 30 30 7e|-H|DROPPED
+1b 5b 32 30 31 7e|-H|DROPPED
+1b 5b 31 3b 35 41|-H|DROPPED
+1b 5b 3f 31 3b 32 63|-H|DROPPED
+1b 5b 5b 41|-H|LOGICAL 8
 KEYS
 
 # Ctrl-L repaints a garbled terminal (the program's screen is unchanged,
@@ -85,9 +113,17 @@ t send-keys -t probe C-l
 wait_for "Ctrl-L to repaint" \
   eval '! screen_has GARBAGE && screen_has "╔══" && line_is $COUNT_ROW "COUNT $count"'
 
-# Too small a terminal gets a note; back at 80x25 all is drawn again.
+# Too small a terminal gets a note; back at 80x25 all is drawn again and
+# the keys typed in between have been dropped.
 t resize-window -t probe -x 60 -y 20
 wait_for "the note on a small terminal" screen_has "Needs 80x25, now 60x20"
+# Keys typed meanwhile act on nothing, not even Ctrl-X; Ctrl-L still redraws
+# the note, which shows that the keys before it were read.
+printf '\033[2J\033[HGARBAGE' >"$(t display-message -p -t probe '#{pane_tty}')"
+wait_for "the garbage on the small terminal" screen_has GARBAGE
+t send-keys -t probe a F1 C-x C-l
+wait_for "Ctrl-L to redraw the note" eval '! screen_has GARBAGE && screen_has "Needs 80x25"'
+program_ended && fail "a key typed on the small terminal ended the program"
 t resize-window -t probe -x 80 -y 25
 wait_for "the screen back at 80x25" eval 'screen_has "╚══" && line_is $COUNT_ROW "COUNT $count"'
 t send-keys -t probe F3

@@ -112,6 +112,89 @@ TEST(KeyBindings, UnknownExtendedCodesBindNothing) {
   EXPECT_FALSE(BindKey(Fn(0x230), ExtendedKeyCodes{}).has_value());
 }
 
+// Sequences the terminal library passed on as characters: the bytes after
+// ESC, what they end in, and the key they give.
+struct SequenceCase {
+  const char* bytes;  // from the character after ESC
+  EscapeSequence::Step last;
+  std::optional<Key> expected;
+};
+
+std::string FeedSequence(const SequenceCase& c, size_t& fed) {
+  EscapeSequence sequence(c.bytes[0]);
+  EscapeSequence::Step step = EscapeSequence::Step::MORE;
+  for (fed = 1; c.bytes[fed] != '\0' && step == EscapeSequence::Step::MORE; ++fed) {
+    step = sequence.Feed(static_cast<unsigned char>(c.bytes[fed]));
+  }
+  if (step == EscapeSequence::Step::MORE) return "unfinished";
+  if (step == EscapeSequence::Step::BROKEN) return "broken";
+  return Describe(sequence.Bound());
+}
+
+TEST(EscapeSequences, AreReadWholeAndBoundOrDropped) {
+  using S = EscapeSequence::Step;
+  const SequenceCase cases[] = {
+      // The keypad in application mode, Num Lock on.
+      {"Op", S::DONE, C('0')}, {"Oq", S::DONE, C('1')}, {"Or", S::DONE, C('2')},
+      {"Os", S::DONE, C('3')}, {"Ot", S::DONE, C('4')}, {"Ou", S::DONE, C('5')},
+      {"Ov", S::DONE, C('6')}, {"Ow", S::DONE, C('7')}, {"Ox", S::DONE, C('8')},
+      {"Oy", S::DONE, C('9')}, {"On", S::DONE, C('.')}, {"Ol", S::DONE, C(',')},
+      {"Oj", S::DONE, C('*')}, {"Ok", S::DONE, C('+')}, {"Om", S::DONE, C('-')},
+      {"Oo", S::DONE, C('/')}, {"OX", S::DONE, C('=')}, {"OM", S::DONE, L(LK_ENTER)},
+      // Num Lock off: the cursor keys in either form; the centre key is none.
+      {"OF", S::DONE, L(LK_END)}, {"OB", S::DONE, L(LK_DOWN)}, {"OH", S::DONE, L(LK_HOME)},
+      {"[F", S::DONE, L(LK_END)}, {"[B", S::DONE, L(LK_DOWN)}, {"[6~", S::DONE, L(LK_PGDN)},
+      {"[2~", S::DONE, L(LK_INSERT)}, {"[3~", S::DONE, L(LK_DELETE)},
+      {"OE", S::DONE, DROPPED}, {"[E", S::DONE, DROPPED}, {"[G", S::DONE, DROPPED},
+      // Keys of other terminals that the description may not list.
+      {"OP", S::DONE, L(LK_HELP)}, {"[11~", S::DONE, L(LK_HELP)}, {"[15~", S::DONE, L(LK_FILE)},
+      {"[21~", S::DONE, L(LK_F10)}, {"[24~", S::DONE, L(LK_F12)}, {"[Z", S::DONE, L(LK_BACKTAB)},
+      {"[5;5~", S::DONE, L(LK_FIRST_PAGE)}, {"[6;5~", S::DONE, L(LK_LAST_PAGE)},
+      {"[1;1A", S::DONE, L(LK_UP)}, {"[[A", S::DONE, L(LK_HELP)}, {"[[E", S::DONE, L(LK_FILE)},
+      // Read whole and dropped: never a character typed.
+      {"OM", S::DONE, L(LK_ENTER)},
+      {"[25~", S::DONE, DROPPED},      // F13
+      {"[200~", S::DONE, DROPPED},     // bracketed paste starts
+      {"[201~", S::DONE, DROPPED},     // and ends
+      {"[1;5A", S::DONE, DROPPED},     // Ctrl-Up
+      {"[5;2~", S::DONE, DROPPED},     // Shift-PgUp
+      {"[?1;2c", S::DONE, DROPPED},    // a terminal's answer
+      {"[1;2;3~", S::DONE, DROPPED},
+      {"[ q", S::DONE, DROPPED},       // with an intermediate byte
+      {"O2P", S::DONE, DROPPED},       // SS3 with a modifier
+      {"[99999~", S::DONE, DROPPED},
+      {"[[z", S::DONE, DROPPED},
+      // Not a sequence after all: the byte that breaks it is a key of its own.
+      {"[2\r", S::BROKEN, DROPPED},
+      {"[\x1b", S::BROKEN, DROPPED},
+      {"O\x7f", S::BROKEN, DROPPED},
+      {"[[\x01", S::BROKEN, DROPPED},
+      {"[123", S::MORE, DROPPED},
+  };
+  for (const SequenceCase& c : cases) {
+    size_t fed = 0;
+    const std::string result = FeedSequence(c, fed);
+    std::string expected = c.last == S::DONE     ? Describe(c.expected)
+                           : c.last == S::BROKEN ? "broken"
+                                                 : "unfinished";
+    EXPECT_EQ(result, expected) << "ESC " << c.bytes;
+    // A sequence ends at its final byte: nothing after it is taken.
+    EXPECT_EQ(c.bytes[fed], '\0') << "ESC " << c.bytes << " stopped early";
+  }
+}
+
+TEST(EscapeSequences, ARunawaySequenceBreaksOff) {
+  EscapeSequence sequence('[');
+  EscapeSequence::Step step = EscapeSequence::Step::MORE;
+  int fed = 0;
+  while (step == EscapeSequence::Step::MORE && fed < 1000) {
+    step = sequence.Feed('1');
+    ++fed;
+  }
+  EXPECT_EQ(step, EscapeSequence::Step::BROKEN);
+  EXPECT_LT(fed, 100);
+}
+
 TEST(KeyBindings, DefaultNames) {
   const char* names[] = {
       "Esc",  "Ctrl-X", "Ctrl-U",    "Backspace", "Ctrl-O", "Del",  "Ctrl-E", "Enter", "F1",

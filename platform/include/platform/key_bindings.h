@@ -3,6 +3,7 @@
 // without a terminal.
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -42,6 +43,40 @@ struct PhysicalKey {
 // The key the programs get, or nothing when the key is not bound (unbound
 // function keys, control characters, characters CP437 lacks).
 std::optional<Key> BindKey(const PhysicalKey& key, const ExtendedKeyCodes& extended = {});
+
+// An escape sequence that the terminal library passed on as characters
+// because the terminal's description does not list it (the keypad in
+// application mode, keys of another terminal, bracketed paste marks). It is
+// read whole by the grammar of control sequences, so that its tail is never
+// typed: CSI is ESC [ then parameter bytes 0x30-0x3F, intermediate bytes
+// 0x20-0x2F and one final byte 0x40-0x7E; SS3 is ESC O with the same shape;
+// the Linux console's ESC [ [ x is one more. A sequence of a key the
+// programs know gives that key; any other is dropped.
+class EscapeSequence {
+ public:
+  // Whether the character after ESC starts a sequence.
+  static bool Starts(int ch) { return ch == '[' || ch == 'O'; }
+  explicit EscapeSequence(int intro) : intro_(intro) {}
+
+  enum class Step {
+    MORE,    // the sequence goes on
+    DONE,    // ch ended it
+    BROKEN,  // ch is no part of a sequence: the sequence so far is dropped
+             // and ch is a key of its own
+  };
+  Step Feed(int ch);
+  // The key a finished sequence stands for; nothing when it is not bound.
+  std::optional<Key> Bound() const;
+
+ private:
+  int intro_;
+  std::string body_;  // parameter and intermediate bytes
+  int final_ = 0;
+  bool console_ = false;  // ESC [ [: one final byte follows
+};
+
+// The longest a terminal takes between the characters of one sequence.
+constexpr int ESCAPE_SEQUENCE_GAP_MS = 100;
 
 // Built-in name of a logical key; empty for keys without a binding.
 std::string_view DefaultKeyName(int logical_key);
