@@ -118,6 +118,8 @@ WindowHandle OpenMessageBoxText(const std::string& title, int row, int col, int 
   WindowHandle former = CurrentWindow();
   WindowHandle w = OpenTextBox(title, row, col, palette, text, false);
   if (IsWindowOpen(former)) SelectWindow(former);
+  // A box that stays up tells of work that follows without a key wait.
+  FlushScreen();
   return w;
 }
 
@@ -181,13 +183,19 @@ void ShowWaitBox(int row, int col) {
   WindowHandle w = OpenTextBox("", row, col, GetPalette(), text, false);
   g_wait_box = w >= 0 ? w : NO_WINDOW;
   if (IsWindowOpen(former)) SelectWindow(former);
+  // What follows keeps the program busy without waiting for a key: the box
+  // must be on the terminal before it starts.
+  FlushScreen();
 }
 
+// Keys pressed while the program was busy were meant for a screen the user
+// could not see yet; they go with the box.
 void HideWaitBox() {
   if (g_wait_box < 0) return;
   WindowHandle w = g_wait_box;
   g_wait_box = NO_WINDOW;
   CloseWindow(w);
+  DiscardTypeAhead();
 }
 
 bool WaitBoxShown() { return g_wait_box >= 0; }

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/screen.h"
+
 namespace platform {
 namespace {
 
@@ -57,7 +59,12 @@ uint32_t TicksFromMilliseconds(int64_t ms_of_day) {
 
 uint32_t GetTickCount() { return TicksFromMilliseconds(g_clock->MillisecondsOfDay()); }
 
-void WaitMilliseconds(int64_t ms) { g_clock->SleepMs(ms); }
-void WaitSeconds(int seconds) { g_clock->SleepMs(static_cast<int64_t>(seconds) * 1000); }
+// Whatever the program shows for the time of a wait must be on the screen
+// before the wait starts.
+void WaitMilliseconds(int64_t ms) {
+  FlushScreen();
+  g_clock->SleepMs(ms);
+}
+void WaitSeconds(int seconds) { WaitMilliseconds(static_cast<int64_t>(seconds) * 1000); }
 
 }  // namespace platform

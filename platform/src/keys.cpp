@@ -33,6 +33,9 @@ KeySource* CurrentKeySource() { return g_source; }
 
 void PushBackKey(Key key) { g_pushed.push_back(key); }
 void FlushKeys() { g_pushed.clear(); }
+void DiscardTypeAhead() {
+  if (g_source) g_source->DiscardTypeAhead();
+}
 
 bool KeyAvailable() { return !g_pushed.empty() || (g_source && g_source->KeyWaiting()); }
 
@@ -65,9 +68,13 @@ Key GetKey() {
       if (!Valid(k->code)) continue;
       if (const HotKeyRoutine* hot = ActiveHotKey(k->code); hot && !g_hot_running[k->code]) {
         HotKeyRoutine routine = *hot;
+        // The routine's boxes give back the cells under them; the cursor
+        // goes back too, to where the interrupted wait had it.
+        const CursorState cursor = ScreenCursor();
         g_hot_running[k->code] = true;
         routine();
         g_hot_running[k->code] = false;
+        SetScreenCursorState(cursor);
         continue;
       }
       if (!g_enabled[k->code]) continue;

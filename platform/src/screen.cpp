@@ -37,6 +37,10 @@ void SetScreenCursor(int row, int col) {
 void ShowScreenCursor() { g_cursor.visible = true; }
 void HideScreenCursor() { g_cursor.visible = false; }
 CursorState ScreenCursor() { return g_cursor; }
+void SetScreenCursorState(const CursorState& cursor) {
+  SetScreenCursor(cursor.row, cursor.col);
+  g_cursor.visible = cursor.visible;
+}
 
 void Beep() {
   if (g_display) g_display->Beep();

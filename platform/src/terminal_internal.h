@@ -42,6 +42,7 @@ class TerminalKeySource final : public KeySource {
   TerminalKeySource(TerminalDisplay& display, ExtendedKeyCodes extended, int input_fd);
   std::optional<Key> ReadKey(int timeout_ms) override;
   bool KeyWaiting() override;
+  void DiscardTypeAhead() override;
 
  private:
   struct RawKey {

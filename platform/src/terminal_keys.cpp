@@ -135,6 +135,12 @@ std::optional<Key> TerminalKeySource::ReadKey(int timeout_ms) {
   return Decode(timeout_ms);
 }
 
+void TerminalKeySource::DiscardTypeAhead() {
+  flushinp();  // the library's queue and the terminal's input both
+  pending_.reset();
+  ready_.reset();
+}
+
 bool TerminalKeySource::KeyWaiting() {
   if (!ready_) ready_ = Decode(0);
   return ready_.has_value();

@@ -34,7 +34,17 @@ ScriptedKeys& ScriptedKeys::Wait(int64_t ms) {
   return *this;
 }
 
+ScriptedKeys& ScriptedKeys::Typed(Key key) {
+  typed_.push_back(key);
+  return *this;
+}
+
 std::optional<Key> ScriptedKeys::ReadKey(int timeout_ms) {
+  if (!typed_.empty()) {
+    Key k = typed_.front();
+    typed_.pop_front();
+    return k;
+  }
   while (steps_.empty()) {
     if (!on_empty_ || !on_empty_()) throw ScriptEnded{};
   }
@@ -53,6 +63,7 @@ std::optional<Key> ScriptedKeys::ReadKey(int timeout_ms) {
 }
 
 bool ScriptedKeys::KeyWaiting() {
+  if (!typed_.empty()) return true;
   return !steps_.empty() && std::holds_alternative<Key>(steps_.front());
 }
 

@@ -47,6 +47,27 @@ t send-keys -t probe Down Enter
 wait_for "radioprog to end" program_ended
 [ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
 
+# A radio that answers slowly (a read of some seconds): the wait box is on
+# the terminal while the read runs, and the first form follows it.
+kill $radio 2>/dev/null
+wait $radio 2>/dev/null
+rm -f "$path_file"
+"$RADIO" --eeprom sample-radio.eep --path-file "$path_file" --delay-us 2000 >/dev/null 2>&1 &
+radio=$!
+for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
+[ -s "$path_file" ] || fail "the slow test radio did not start"
+printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$(cat "$path_file")" "$PROGRAM" > "$wrapper"
+tmux_start 80 25 "$wrapper"
+wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+t send-keys -t probe Enter
+wait_for "the wait box during the read" screen_has "Please wait"
+screen_has "Key Function Selection" && fail "the read ended before the wait box was seen"
+WAIT_TRIES=1200 wait_for "the first form after the slow read" screen_has "Key Function Selection"
+t send-keys -t probe C-x
+wait_for "the exit question" screen_has "ZLP WQ530?"
+t send-keys -t probe Down Enter
+wait_for "radioprog to end" program_ended
+
 # No radio at the other end: no reply, message 310, the menu again.
 kill $radio 2>/dev/null
 printf '#!/bin/sh\nZLP_COM1=/dev/no-such-lead exec %s\n' "$PROGRAM" > "$wrapper"

@@ -55,12 +55,12 @@ program_status() { cat "$STATUS_FILE" 2>/dev/null; }
 program_pid() { pgrep -P "$(t display-message -p -t probe '#{pane_pid}')" | head -n 1; }
 
 # wait_for DESCRIPTION COMMAND...: polls COMMAND until it succeeds, for up
-# to 10 seconds.
+# to 10 seconds (WAIT_TRIES times 0.05 s when set).
 wait_for() {
   local what="$1"
   shift
   local i
-  for i in $(seq 1 200); do
+  for i in $(seq 1 "${WAIT_TRIES:-200}"); do
     if "$@"; then return 0; fi
     sleep 0.05
   done

@@ -82,6 +82,23 @@ TEST_F(Help, PagesTurnAndTheEndsSaySoForThreeSeconds) {
   EXPECT_EQ(shown[5].beeps, 2);
 }
 
+// The notices are on the display for their three seconds: presented before
+// the wait, not only drawn in the buffer and taken away after it.
+TEST_F(Help, TheFirstAndLastPageNoticesReachTheDisplayBeforeTheirWait) {
+  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
+  forms::PushHelp(1);
+  RunHelp({L(LK_PGUP), L(LK_PGDN), L(LK_PGDN), L(LK_PGDN), L(LK_ESC)});
+  for (int notice : {0x8061, 0x8062}) {
+    ASSERT_FALSE(messages[notice].empty());
+    bool presented = false;
+    for (const platform::ScreenBuffer& frame : session.Display().Frames()) {
+      presented = presented || harness::TakeSnapshot(frame).Contains(messages[notice]);
+    }
+    EXPECT_TRUE(presented) << messages[notice];
+  }
+}
+
 TEST_F(Help, PageWindowIsCentredWhateverItsRowAndColumnSay) {
   databuild::Bytes file = databuild::BuildHelpFile(SmallHelp());
   // The row and column bytes of topic 2's page.

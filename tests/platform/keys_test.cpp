@@ -57,6 +57,22 @@ TEST(Keys, HotKeysRunInsideTheWaitAndDoNotReachTheCaller) {
   EXPECT_EQ(GetHotKeySet(), 1);
 }
 
+// A hot key's box (the exit question answered No) leaves the cursor where
+// the interrupted edit had it, not where the box put it.
+TEST(Keys, TheCursorComesBackAfterAHotKey) {
+  harness::ScreenSession session;
+  SetScreenCursor(7, 23);
+  ShowScreenCursor();
+  SetHotKey(LK_EXIT, [] {
+    SetScreenCursor(12, 40);
+    HideScreenCursor();
+  });
+  session.Keys().Logical(LK_EXIT).Logical(LK_ENTER);
+  EXPECT_EQ(GetKey(), Key::Logical(LK_ENTER));
+  EXPECT_EQ(session.Display().Cursor(), (CursorState{7, 23, true}));
+  EXPECT_EQ(ScreenCursor(), (CursorState{7, 23, true}));
+}
+
 TEST(Keys, AHotKeyIsNotReenteredFromItsOwnRoutine) {
   harness::ScreenSession session;
   int depth = 0, max_depth = 0;

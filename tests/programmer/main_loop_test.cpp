@@ -3,6 +3,9 @@
 #include "program_fixture.h"
 #include "forms/messages.h"
 #include "platform/screen.h"
+#include "platform/testing.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -65,6 +68,44 @@ TEST_F(MainLoop, SuccessfulReadLeadsToTheChainAndTheExitQuestion) {
   EXPECT_TRUE(r.snapshots[1].Contains("ZLP WQ530?"));
   EXPECT_TRUE(r.snapshots[2].Contains("Key Function Selection"));  // No went back into the chain
   EXPECT_FALSE(r.snapshots[2].Contains("ZLP WQ530?"));
+}
+
+// While the radio is read, the wait box is on the display (not only in the
+// screen buffer): the program does not look hung.
+TEST_F(MainLoop, TheWaitBoxIsShownBeforeTheReadStarts) {
+  harness::ProgramResult r = Run(Enter, {Esc, [](ScriptedKeys& k) { k.Logical(LK_DOWN).Logical(LK_ENTER); }}, {}, [] {
+    programmer::startup_parts().transfer_radio_image = [](int) {
+      const auto* display = dynamic_cast<const platform::MemoryDisplay*>(platform::CurrentDisplay());
+      const std::string wait = testprog::LibraryMessages().at(0x800D);
+      bool shown = false;
+      for (int row = 0; display && row < platform::SCREEN_ROWS; ++row) {
+        shown = shown || display->Shown().RowText(row).find(wait) != std::string::npos;
+      }
+      std::printf("wait box %s\n", shown ? "shown" : "not shown");
+      return 0;
+    };
+  });
+  EXPECT_EQ(r.stdout_text, "wait box shown\n");
+  EXPECT_EQ(r.exit_status, 0);
+}
+
+// Keys pressed during the read (Esc, Down, Enter: leave the form, pick
+// Yes) were meant for a screen nobody could see yet: they are dropped, and
+// the personality just read stays on the screen.
+TEST_F(MainLoop, KeysTypedDuringTheReadAreDropped) {
+  harness::ProgramResult r = Run(Enter, {Esc, [](ScriptedKeys& k) { k.Logical(LK_DOWN).Logical(LK_ENTER); }}, {}, [] {
+    programmer::startup_parts().transfer_radio_image = [](int) {
+      auto* keys = dynamic_cast<ScriptedKeys*>(platform::CurrentKeySource());
+      if (keys) keys->Typed(platform::Key::Logical(LK_ESC)).Typed(platform::Key::Logical(LK_DOWN))
+                     .Typed(platform::Key::Logical(LK_ENTER));
+      return 0;
+    };
+  });
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_GE(r.snapshots.size(), 2u);
+  EXPECT_TRUE(r.snapshots[0].Contains("Key Function Selection")) << r.snapshots[0].Dump();
+  EXPECT_FALSE(r.snapshots[0].Contains("ZLP WQ530?")) << r.snapshots[0].Dump();
+  EXPECT_TRUE(r.snapshots[1].Contains("ZLP WQ530?"));  // the script's own Esc
 }
 
 TEST_F(MainLoop, StatusLineAlignsAndFillsInKeyNames) {

@@ -69,6 +69,8 @@ class KeySource {
   virtual std::optional<Key> ReadKey(int timeout_ms) = 0;
   // True when a key is waiting (no wait).
   virtual bool KeyWaiting() = 0;
+  // Drops the keys typed and not yet read.
+  virtual void DiscardTypeAhead() {}
 };
 
 void SetKeySource(KeySource* source);
@@ -83,6 +85,9 @@ void PushBackKey(Key key);
 bool KeyAvailable();
 // Empties the push-back queue (InitKeyboard).
 void FlushKeys();
+// Drops the keys the user typed and the program has not read yet: keys
+// pressed while the program was busy must not act on what comes after.
+void DiscardTypeAhead();
 
 // Enabled logical keys.
 using KeySet = std::bitset<LOGICAL_KEY_COUNT>;

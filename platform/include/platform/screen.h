@@ -71,6 +71,7 @@ void SetScreenCursor(int row, int col);
 void ShowScreenCursor();
 void HideScreenCursor();
 CursorState ScreenCursor();
+void SetScreenCursorState(const CursorState& cursor);
 void Beep();
 
 void GetScreenSize(int& rows, int& cols);

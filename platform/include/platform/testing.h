@@ -53,6 +53,12 @@ class ScriptedKeys : public KeySource {
   ScriptedKeys& Add(Key key);
   // Lets time pass on the fake clock before the next key.
   ScriptedKeys& Wait(int64_t ms);
+  // A key the user types while the program is busy (from inside a routine
+  // the test supplies): read before the script, and dropped by
+  // DiscardTypeAhead, which the script's own keys never are.
+  ScriptedKeys& Typed(Key key);
+  size_t TypedWaiting() const { return typed_.size(); }
+  void DiscardTypeAhead() override { typed_.clear(); }
 
   // Called when a key is wanted and the script is empty; it may add more and
   // return true, else the script has ended (ScriptEnded is thrown).
@@ -66,6 +72,7 @@ class ScriptedKeys : public KeySource {
  private:
   using Step = std::variant<Key, int64_t>;
   std::deque<Step> steps_;
+  std::deque<Key> typed_;
   FakeClock* clock_;
   std::function<bool()> on_empty_;
 };
