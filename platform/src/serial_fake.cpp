@@ -9,6 +9,7 @@ struct FakeSerialDevice::State {
   std::string open_error;
   bool cts = true;
   bool stuck = false;
+  bool hung_up = false;
   std::deque<uint8_t> output;
   std::deque<SerialReceive> input;
   std::vector<uint8_t> sent;
@@ -29,23 +30,23 @@ class FakeSerialPort : public SerialPort {
   FakeSerialPort& operator=(const FakeSerialPort&) = delete;
 
   bool SetLine(const SerialLine& line) override {
-    if (closed_) return false;
+    if (Failed()) return false;
     state_->line = line;
     return true;
   }
 
   bool SendByte(uint8_t byte) override {
-    if (closed_ || static_cast<int>(state_->output.size()) >= FAKE_OUTPUT_QUEUE_SIZE) return false;
+    if (Failed() || static_cast<int>(state_->output.size()) >= FAKE_OUTPUT_QUEUE_SIZE) return false;
     state_->output.push_back(byte);
     Drain(state_);
     return true;
   }
 
-  int CountOutput() override { return closed_ ? -1 : static_cast<int>(state_->output.size()); }
+  int CountOutput() override { return Failed() ? -1 : static_cast<int>(state_->output.size()); }
 
   bool WaitOutputSent(int deadline_ms) override {
     state_->output_waits.push_back(deadline_ms);
-    return !closed_ && state_->output.empty();
+    return !Failed() && state_->output.empty();
   }
 
   SerialInputCount CountInput() override {
@@ -85,6 +86,8 @@ class FakeSerialPort : public SerialPort {
     ++state_->closes;
   }
 
+  std::string Fault() const override { return state_->hung_up ? state_->path + ": the line was hung up" : ""; }
+
   // Moves queued bytes to the far end while CTS lets them go. A peer that
   // queues input or sends again from inside runs after the byte has left.
   static void Drain(const std::shared_ptr<FakeSerialDevice::State>& state) {
@@ -104,6 +107,8 @@ class FakeSerialPort : public SerialPort {
   }
 
  private:
+  bool Failed() const { return closed_ || state_->hung_up; }
+
   std::shared_ptr<FakeSerialDevice::State> state_;
   bool closed_ = false;
 };
@@ -146,6 +151,11 @@ void FakeSerialDevice::QueueInput(std::initializer_list<uint8_t> bytes) {
 }
 
 void FakeSerialDevice::QueueLineError(uint8_t byte) { state_->input.push_back({ReceiveStatus::LineError, byte}); }
+
+void FakeSerialDevice::HangUp() {
+  state_->hung_up = true;
+  state_->output.clear();  // what had not left never will
+}
 
 std::vector<uint8_t> FakeSerialDevice::Sent() const { return state_->sent; }
 int FakeSerialDevice::PendingOutput() const { return static_cast<int>(state_->output.size()); }

@@ -1,7 +1,9 @@
 // The serial port over a POSIX terminal device. The device is opened
 // non-blocking and every wait is a poll() or a short sleep up to a
 // deadline: a radio that never answers, or CTS held off, must end in a
-// failed reply and never in a hang (tcdrain would wait for ever).
+// failed reply and never in a hang (tcdrain would wait for ever). A line
+// that hangs up stays readable for poll() for good while read() gives end
+// of file, so a hang-up is kept as the port's fault and ends every wait.
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <utility>
 
 #include "platform/serial.h"
 
@@ -75,7 +79,7 @@ int RemainingMs(SteadyClock::time_point end) {
 
 class TermiosSerialPort : public SerialPort {
  public:
-  explicit TermiosSerialPort(int fd) : fd_(fd) {
+  TermiosSerialPort(int fd, std::string device) : fd_(fd), device_(std::move(device)) {
     serial_icounter_struct counts{};
     has_counts_ = ioctl(fd_, TIOCGICOUNT, &counts) == 0;
     if (has_counts_) overruns_ = counts.overrun + counts.buf_overrun;
@@ -85,7 +89,7 @@ class TermiosSerialPort : public SerialPort {
   TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
 
   bool SetLine(const SerialLine& line) override {
-    if (fd_ < 0) return false;
+    if (Failed()) return false;
     termios tio{};
     speed_t speed = B0;
     tcflag_t size = CS8;
@@ -104,22 +108,31 @@ class TermiosSerialPort : public SerialPort {
   }
 
   bool SendByte(uint8_t byte) override {
-    if (fd_ < 0) return false;
+    if (Failed()) return false;
     for (;;) {
       ssize_t n = write(fd_, &byte, 1);
       if (n == 1) return true;
       if (n < 0 && errno == EINTR) continue;
+      // A full output queue is no fault of the line; anything else is.
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+      NoteFailure("write", n < 0 ? errno : EIO);
       return false;
     }
   }
 
   int CountOutput() override {
     int queued = 0;
-    if (fd_ < 0 || ioctl(fd_, TIOCOUTQ, &queued) != 0) return -1;
+    if (Failed()) return -1;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0) {
+      // A device that cannot count is not a fault; a hung-up one is.
+      if (IsHungUp()) NoteHangUp();
+      return -1;
+    }
     return queued;
   }
 
   bool WaitOutputSent(int deadline_ms) override {
+    if (Failed()) return false;
     const auto end = SteadyClock::now() + std::chrono::milliseconds(deadline_ms);
     // There is no wakeup for an empty output queue: look at its count with
     // sleeps that start well below one byte time at 4800 baud.
@@ -140,22 +153,29 @@ class TermiosSerialPort : public SerialPort {
     return {static_cast<int>(input_.Size()), input_.LineErrors()};
   }
 
+  // Bytes that arrived before a hang-up are still given; after them
+  // nothing more will come, so the wait ends at once.
   bool WaitInput(int deadline_ms) override {
     if (fd_ < 0) return false;
     ReadAvailable();
     const auto end = SteadyClock::now() + std::chrono::milliseconds(deadline_ms);
-    while (input_.Empty()) {
+    while (input_.Empty() && fault_.empty()) {
       pollfd pfd{fd_, POLLIN, 0};
       const int ready = poll(&pfd, 1, RemainingMs(end));
-      if (ready < 0) {
-        if (errno == EINTR) continue;
-        return false;
+      if (ready < 0 && errno != EINTR) {
+        NoteFailure("poll", errno);
+        break;
       }
-      if (ready == 0) return false;
-      if ((pfd.revents & POLLIN) == 0) return false;  // hung up: nothing more will come
-      ReadAvailable();
+      if (ready > 0) {
+        ReadAvailable();
+        if (input_.Empty() && (pfd.revents & (POLLHUP | POLLERR)) != 0) NoteHangUp();
+        if (input_.Empty() && (pfd.revents & POLLNVAL) != 0) NoteFailure("poll", EBADF);
+      }
+      // Whatever poll() said, the deadline holds: a readiness that brings
+      // no byte must not turn the wait into a spin.
+      if (SteadyClock::now() >= end) break;
     }
-    return true;
+    return !input_.Empty();
   }
 
   SerialReceive ReceiveByte() override {
@@ -164,7 +184,10 @@ class TermiosSerialPort : public SerialPort {
   }
 
   void DiscardInput() override {
-    if (fd_ < 0) return;
+    if (Failed()) {
+      input_.Clear();
+      return;
+    }
     tcflush(fd_, TCIFLUSH);
     input_.Clear();
   }
@@ -179,9 +202,34 @@ class TermiosSerialPort : public SerialPort {
     input_.Clear();
   }
 
+  std::string Fault() const override { return fault_; }
+
  private:
+  bool Failed() const { return fd_ < 0 || !fault_.empty(); }
+
+  // The terminal driver shows a hang-up as POLLHUP for good.
+  bool IsHungUp() const {
+    pollfd pfd{fd_, 0, 0};
+    return poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR)) != 0;
+  }
+
+  // The first fault is the one the user is told about.
+  void NoteHangUp() {
+    if (fault_.empty()) fault_ = device_ + ": the line was hung up";
+  }
+  // A hung-up terminal fails reads and writes with EIO; that is still a
+  // hang-up, and is said so.
+  void NoteFailure(const char* operation, int error) {
+    if (!fault_.empty()) return;
+    if (IsHungUp()) {
+      NoteHangUp();
+    } else {
+      fault_ = device_ + ": " + operation + " failed: " + std::strerror(error);
+    }
+  }
+
   void ReadAvailable() {
-    if (fd_ < 0) return;
+    if (Failed()) return;
     uint8_t buffer[256];
     for (;;) {
       ssize_t n = read(fd_, buffer, sizeof buffer);
@@ -190,7 +238,14 @@ class TermiosSerialPort : public SerialPort {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      break;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      // End of file on a terminal is a hang-up: the far end is gone.
+      if (n == 0) {
+        NoteHangUp();
+      } else {
+        NoteFailure("read", errno);
+      }
+      return;
     }
     // The terminal driver only counts overruns; report them as the UART
     // would have, as an error on the input.
@@ -205,6 +260,8 @@ class TermiosSerialPort : public SerialPort {
   }
 
   int fd_;
+  std::string device_;
+  std::string fault_;
   MarkedInputDecoder input_;
   bool has_counts_ = false;
   long overruns_ = 0;
@@ -242,7 +299,7 @@ SerialOpenResult OpenTermiosSerialPort(const std::string& device) {
   ioctl(fd, TIOCMBIS, &lines);  // a pseudo-terminal has no modem lines
   RequestLowLatency(fd);
   tcflush(fd, TCIOFLUSH);  // a new port starts with empty queues
-  return {std::make_unique<TermiosSerialPort>(fd), {}};
+  return {std::make_unique<TermiosSerialPort>(fd, device), {}};
 }
 
 }  // namespace platform

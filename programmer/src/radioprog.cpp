@@ -58,7 +58,8 @@ void show_handler_message(int16_t message) {
 }
 
 // No reply from the radio; when the lead's device could not even be
-// opened, the reason goes with it.
+// opened, or the line failed under the transfer (a pulled lead), the reason
+// goes with it.
 void show_no_reply() {
   const std::string& reason = personality::radio_port_error();
   if (reason.empty()) platform::ShowMessage(MSG_NO_REPLY, 0, 0);

@@ -263,6 +263,24 @@ TEST_F(PtyRadioLinkTest, AChangedDataByteIsTakenAsItComes) {
   EXPECT_EQ(byte, 0x05);
 }
 
+// The lead pulled out in the middle of a command: the operation fails,
+// says why, and so does every one after it, also once the port is closed.
+TEST_F(PtyRadioLinkTest, AHangUpFailsTheOperationWithItsReason) {
+  SimulatedRadio radio = PatternRadio();
+  radio.Faults().hang_up_at_exchange = 3;
+  StartRadio(radio);
+  uint8_t byte = 0xAA;
+  EXPECT_EQ(read_radio_byte(0x0004, byte), LINK_FAILED);
+  EXPECT_EQ(byte, 0xAA);
+  const std::string reason = pty_->DevicePath() + ": the line was hung up";
+  EXPECT_EQ(radio_port_error(), reason);
+  EXPECT_EQ(write_radio_byte(0x0004, 0x42), LINK_FAILED);
+  EXPECT_EQ(wait_for_ack(), LINK_FAILED);
+  close_radio_port();
+  EXPECT_EQ(radio_port_error(), reason);
+  EXPECT_EQ(bytes_to_radio(Trace()), (std::vector<uint8_t>{0x1B, 0x00, 0x04}));
+}
+
 TEST_F(PtyRadioLinkTest, ThePortOpensAgainAfterItIsClosed) {
   StartRadio();
   close_radio_port();
@@ -386,6 +404,45 @@ INSTANTIATE_TEST_SUITE_P(Positions, FakeLineErrorTest,
                                          LineErrorCase{"Write2", true, 2}, LineErrorCase{"Write3", true, 3},
                                          LineErrorCase{"Write4", true, 4}),
                          [](const testing::TestParamInfo<LineErrorCase>& p) { return std::string(p.param.name); });
+
+// A radio that stops answering and one whose lead is pulled both fail the
+// operation; only the pulled lead has a reason to show, and nothing more is
+// sent to it.
+struct LostRadioCase {
+  const char* name;
+  testradio::RadioFaults faults;
+  const char* reason;
+};
+
+class FakeLostRadioTest : public FakeRadioLinkTest, public testing::WithParamInterface<LostRadioCase> {};
+
+TEST_P(FakeLostRadioTest, TheOperationFailsWithTheReasonThereIs) {
+  const LostRadioCase& c = GetParam();
+  radio_.Faults() = c.faults;
+  testradio::attach_radio_to_fake_device(radio_, device_);
+  Open();
+  uint8_t byte = 0xAA;
+  EXPECT_EQ(read_radio_byte(0x0004, byte), LINK_FAILED);
+  EXPECT_EQ(radio_port_error(), c.reason);
+  EXPECT_EQ(write_radio_byte(0x0004, 0x42), LINK_FAILED);
+  const bool hung_up = *c.reason != '\0';
+  EXPECT_EQ(device_.Sent().size(), hung_up ? 2u : 3u);  // silence still takes the next command's first byte
+  close_radio_port();
+  EXPECT_EQ(radio_port_error(), c.reason);
+  Open();  // a new transfer starts without the old reason
+  EXPECT_EQ(radio_port_error(), "");
+}
+
+testradio::RadioFaults hang_up_at(long exchange) {
+  testradio::RadioFaults faults;
+  faults.hang_up_at_exchange = exchange;
+  return faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FakeLostRadioTest,
+                         testing::Values(LostRadioCase{"Silent", silent_from(2), ""},
+                                         LostRadioCase{"HangUp", hang_up_at(2), "/dev/ttyS7: the line was hung up"}),
+                         [](const testing::TestParamInfo<LostRadioCase>& p) { return std::string(p.param.name); });
 
 struct HeldOutputCase {
   const char* name;
@@ -524,6 +581,7 @@ struct ProgramFaultCase {
   bool write;
   int16_t status;
   uint8_t byte;  // what a successful read gives
+  bool hung_up = false;
 };
 
 class TestRadioProgramFaultTest : public testing::TestWithParam<ProgramFaultCase> {};
@@ -540,6 +598,7 @@ TEST_P(TestRadioProgramFaultTest, TheOptionMakesItsFault) {
   if (!c.write && c.status == LINK_OK) {
     EXPECT_EQ(byte, c.byte);
   }
+  EXPECT_EQ(radio_port_error(), c.hung_up ? program.Device() + ": the line was hung up" : "");
   close_radio_port();
   EXPECT_EQ(program.Stop(), 0);
 }
@@ -548,6 +607,7 @@ INSTANTIATE_TEST_SUITE_P(
     Options, TestRadioProgramFaultTest,
     testing::Values(ProgramFaultCase{"NoFault", {}, false, LINK_OK, 0xFF},
                     ProgramFaultCase{"SilentFromTheDataReply", {"--silent-from", "3"}, false, LINK_FAILED, 0},
+                    ProgramFaultCase{"HangUpAtTheDataReply", {"--hang-up-at", "3"}, false, LINK_FAILED, 0, true},
                     ProgramFaultCase{"WrongAckAtThePosition", {"--wrong-ack-position", "4"}, true, LINK_FAILED, 0},
                     ProgramFaultCase{"WrongAckAtTheExchange", {"--wrong-ack-exchange", "2"}, false, LINK_FAILED, 0},
                     ProgramFaultCase{"WrongAckInALaterCommand", {"--wrong-ack-position", "1", "--wrong-ack-command", "2"},

@@ -33,6 +33,9 @@ using platform::SerialReceive;
 constexpr SerialLine RADIO_LINE{4800, 8, platform::Parity::None, 2, true};
 constexpr int SHORT_DEADLINE_MS = 50;
 constexpr int REPLY_DEADLINE_MS = 1000;
+// Far beyond any test's time-out: a wait given it passes only by ending at
+// once.
+constexpr int ENDLESS_DEADLINE_MS = 600'000;
 
 // ---------------------------------------------------------------------------
 // Marked input
@@ -131,6 +134,14 @@ class PtyResponder {
     [[maybe_unused]] ssize_t ignored = write(stop_[1], &quit, 1);
     thread_.join();
   }
+  // The lead pulled: the master side closed, which hangs up every open
+  // slave, the one held here included.
+  void HangUp() {
+    Stop();
+    CloseMaster();
+  }
+  // Hangs up instead of answering this byte; before Start.
+  void HangUpOn(uint8_t byte) { hang_up_on_ = byte; }
   // Bytes from the far end, unasked.
   void Send(const std::vector<uint8_t>& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -150,15 +161,25 @@ class PtyResponder {
       if (n <= 0) return;
       for (ssize_t i = 0; i < n; ++i) {
         if (received_count_ < received_.size()) received_[received_count_++] = buffer[i];
+        if (buffer[i] == hang_up_on_) {
+          CloseMaster();
+          return;
+        }
         const std::vector<uint8_t> reply = script_(buffer[i]);
         if (!reply.empty() && write(master_, reply.data(), reply.size()) < 0) return;
       }
     }
   }
 
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+
   int master_ = -1;
   int slave_ = -1;
   int stop_[2] = {-1, -1};
+  int hang_up_on_ = -1;
   std::string path_;
   Script script_;
   std::thread thread_;
@@ -290,6 +311,41 @@ TEST_F(TermiosPortTest, CloseFlushesSoTheNextPortStartsEmpty) {
   EXPECT_FALSE(again.port->WaitInput(SHORT_DEADLINE_MS));
   EXPECT_EQ(again.port->CountInput().bytes, 0);
 }
+
+// The far end gone: hung up before the port sends, or on the byte it sent
+// while it waits for the reply. A hung-up terminal stays ready for poll()
+// and reads as end of file, which once made the wait spin for ever.
+struct HangUpCase {
+  const char* name;
+  bool while_waiting;
+};
+
+class TermiosHangUpTest : public TermiosPortTest, public testing::WithParamInterface<HangUpCase> {};
+
+TEST_P(TermiosHangUpTest, EveryWaitEndsAtOnceWithTheReason) {
+  EXPECT_EQ(port_->Fault(), "");
+  if (GetParam().while_waiting) {
+    responder_.HangUpOn(0x1B);
+    responder_.Start([](uint8_t) { return std::vector<uint8_t>{}; });
+  } else {
+    responder_.HangUp();
+  }
+  EXPECT_EQ(port_->SendByte(0x1B), GetParam().while_waiting);
+  EXPECT_FALSE(port_->WaitInput(ENDLESS_DEADLINE_MS));
+  EXPECT_EQ(port_->Fault(), responder_.Path() + ": the line was hung up");
+  // And from now on everything fails at once.
+  EXPECT_FALSE(port_->SendByte(0x1B));
+  EXPECT_FALSE(port_->WaitOutputSent(ENDLESS_DEADLINE_MS));
+  EXPECT_EQ(port_->CountOutput(), -1);
+  EXPECT_FALSE(port_->WaitInput(ENDLESS_DEADLINE_MS));
+  EXPECT_EQ(port_->ReceiveByte().status, ReceiveStatus::Nothing);
+  EXPECT_FALSE(port_->SetLine(RADIO_LINE));
+  EXPECT_EQ(port_->Fault(), responder_.Path() + ": the line was hung up");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TermiosHangUpTest,
+                         testing::Values(HangUpCase{"BeforeTheSend", false}, HangUpCase{"WhileWaiting", true}),
+                         [](const testing::TestParamInfo<HangUpCase>& p) { return std::string(p.param.name); });
 
 TEST_F(TermiosPortTest, RefusesALineItCannotSet) {
   SerialLine odd = RADIO_LINE;
@@ -477,6 +533,22 @@ TEST_F(FakePortTest, DiscardAndCloseEmptyTheQueues) {
   EXPECT_EQ(device_.PendingInput(), 0);
   EXPECT_FALSE(port_->SendByte(0x1B));
   EXPECT_FALSE(port_->SetLine(RADIO_LINE));
+  EXPECT_EQ(port_->ReceiveByte().status, ReceiveStatus::Nothing);
+}
+
+TEST_F(FakePortTest, AHangUpFailsEverySendAndWaitWithTheReason) {
+  device_.QueueInput(0x06);  // arrived before the lead was pulled
+  EXPECT_EQ(port_->Fault(), "");
+  device_.HangUp();
+  EXPECT_EQ(port_->Fault(), "/dev/fake: the line was hung up");
+  EXPECT_FALSE(port_->SendByte(0x1B));
+  EXPECT_TRUE(device_.Sent().empty());
+  EXPECT_FALSE(port_->WaitOutputSent(SHORT_DEADLINE_MS));
+  EXPECT_EQ(port_->CountOutput(), -1);
+  EXPECT_FALSE(port_->SetLine(RADIO_LINE));
+  ASSERT_TRUE(port_->WaitInput(SHORT_DEADLINE_MS));
+  EXPECT_EQ(port_->ReceiveByte().byte, 0x06);
+  EXPECT_FALSE(port_->WaitInput(SHORT_DEADLINE_MS));
   EXPECT_EQ(port_->ReceiveByte().status, ReceiveStatus::Nothing);
 }
 

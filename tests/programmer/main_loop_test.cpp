@@ -4,6 +4,7 @@
 #include "forms/messages.h"
 #include "platform/screen.h"
 #include "platform/testing.h"
+#include "radio_sim.h"
 
 #include <cstdio>
 
@@ -37,6 +38,26 @@ TEST_F(MainLoop, NoReplyShowsItsMessage) {
   });
   ASSERT_GE(r.snapshots.size(), 1u);
   EXPECT_TRUE(r.snapshots[0].Contains(Text(310).substr(0, 40))) << r.snapshots[0].Dump();
+}
+
+// The read from the Initial Menu over a pseudo-terminal whose radio hangs
+// up part-way: message 310, with the reason under it, and the menu again.
+TEST_F(MainLoop, AHangUpDuringTheReadShowsNoReplyWithTheReason) {
+  harness::ProgramResult r = Run(Enter, {Esc, Esc}, {}, [] {
+    testradio::SimulatedRadio radio;
+    radio.Faults().hang_up_at_exchange = 20;
+    // Runs in the program's process until it ends.
+    auto* pty = new testradio::PtyRadio(std::move(radio));
+    std::string error;
+    if (!pty->Open(error)) return;
+    pty->Start();
+    setenv("ZLP_COM1", pty->DevicePath().c_str(), 1);
+  });
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_EQ(r.snapshots.size(), 2u);
+  EXPECT_TRUE(r.snapshots[0].Contains(Text(310).substr(0, 40))) << r.snapshots[0].Dump();
+  EXPECT_TRUE(r.snapshots[0].Contains(": the line was hung up")) << r.snapshots[0].Dump();
+  EXPECT_TRUE(r.snapshots[1].Contains(Text(316)));
 }
 
 TEST_F(MainLoop, AbandonedJobReadReturnsToTheMenu) {

@@ -228,3 +228,50 @@ TEST_F(Transfer, AFullWriteOverAPseudoTerminalLeavesTheImageInTheRadio) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lead pulled out in the middle of a transfer, at an exchange of the
+// radio's choosing: the transfer ends as no reply, and the reason is there
+// for the message. A missed hang-up used to make the wait spin for ever.
+struct PulledLeadCase {
+  const char* name;
+  int mode;
+  long exchange;  // the radio hangs up instead of answering this one
+};
+
+class TransferHangUp : public Transfer, public testing::WithParamInterface<PulledLeadCase> {};
+
+TEST_P(TransferHangUp, APulledLeadEndsTheTransferAsNoReplyWithTheReason) {
+  const PulledLeadCase& c = GetParam();
+  platform::SetSerialPortFactory(nullptr);
+  const pf::EepromImage image = MakeImage(6);
+  testradio::SimulatedRadio sim;
+  std::copy(image.bytes.begin(), image.bytes.end(), sim.Memory().begin());
+  sim.Code() = {0x88, 0x02, 0x01};
+  sim.Faults().hang_up_at_exchange = c.exchange;
+  testradio::PtyRadio pty(std::move(sim));
+  std::string error;
+  ASSERT_TRUE(pty.Open(error)) << error;
+  pty.Start();
+  setenv("ZLP_COM1", pty.DevicePath().c_str(), 1);
+  pf::eeprom_image = pf::EepromImage{};
+  EXPECT_EQ(pf::transfer_radio_image(c.mode), pf::TRANSFER_NO_REPLY);
+  unsetenv("ZLP_COM1");
+  EXPECT_EQ(pf::radio_port_error(), pty.DevicePath() + ": the line was hung up");
+  EXPECT_TRUE(pty.WithRadio([](testradio::SimulatedRadio& r) { return r.HungUp(); }));
+  if (c.mode == pf::TRANSFER_READ) {
+    EXPECT_EQ(pf::eeprom_image.bytes, pf::EepromImage{}.bytes);  // the program's image is left alone
+  }
+  pty.Stop();
+}
+
+// A read: address 4, then three exchanges a byte; the hang-up comes at the
+// address high byte of byte 99. A write: eight code reads, then four
+// exchanges a byte; it comes at the low byte of byte 100.
+INSTANTIATE_TEST_SUITE_P(Transfers, TransferHangUp,
+                         testing::Values(PulledLeadCase{"Read", pf::TRANSFER_READ, 3 + 3 * 99 + 2},
+                                         PulledLeadCase{"Write", pf::TRANSFER_WRITE, 8 * 3 + 4 * 100 + 3}),
+                         [](const testing::TestParamInfo<PulledLeadCase>& p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -38,6 +38,8 @@ void SimulatedRadio::Record(bool to_radio, uint8_t byte) {
 std::optional<uint8_t> SimulatedRadio::Receive(uint8_t byte) {
   ++exchanges_;
   Record(true, byte);
+  if (faults_.hang_up_at_exchange != 0 && exchanges_ >= faults_.hang_up_at_exchange) hung_up_ = true;
+  if (hung_up_) return std::nullopt;
   if (faults_.silent_from_exchange != 0 && exchanges_ >= faults_.silent_from_exchange) return std::nullopt;
 
   int position = 0;
@@ -87,6 +89,7 @@ std::optional<uint8_t> SimulatedRadio::Receive(uint8_t byte) {
 void attach_radio_to_fake_device(SimulatedRadio& radio, platform::FakeSerialDevice& device) {
   device.SetPeer([&radio](uint8_t byte, platform::FakeSerialDevice& far_end) {
     if (std::optional<uint8_t> reply = radio.Receive(byte)) far_end.QueueInput(*reply);
+    if (radio.HungUp()) far_end.HangUp();
   });
 }
 
@@ -234,11 +237,13 @@ bool PtyRadio::HandleControl() {
   return true;
 }
 
-// Answers one chunk of bytes; false when asked to stop during a delay.
+// Answers one chunk of bytes; false when asked to stop during a delay, or
+// when the radio hung up.
 bool PtyRadio::Answer(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     std::optional<uint8_t> reply;
     long delay_us = 0;
+    bool hung_up = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (radio_.InCommand() && monotonic_us() - last_activity_us_ > options_.command_timeout_ms * 1000LL) {
@@ -246,8 +251,17 @@ bool PtyRadio::Answer(const uint8_t* data, size_t size) {
       }
       reply = radio_.Receive(data[i]);
       delay_us = radio_.Faults().reply_delay_us;
+      hung_up = radio_.HungUp();
     }
     if (trace_ != nullptr) std::fprintf(trace_, "%s\n", format_wire_byte({true, data[i]}).c_str());
+    if (hung_up) {
+      // Closing the master hangs up the slave for every program that has
+      // it open, as pulling the lead out does.
+      if (trace_ != nullptr) std::fflush(trace_);
+      close(master_);
+      master_ = -1;
+      return false;
+    }
     if (reply) {
       if (delay_us > 0) {
         pollfd control{control_[0], POLLIN, 0};

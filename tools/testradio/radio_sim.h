@@ -42,6 +42,9 @@ struct RadioFaults {
   int changed_address = -1;       // a read of this address answers changed_value
   uint8_t changed_value = 0;
   long reply_delay_us = 0;        // waited before each reply (on a pseudo-terminal)
+  // The lead pulled: this exchange's byte is taken, nothing is answered and
+  // the radio hangs up (on a pseudo-terminal its side is closed).
+  long hang_up_at_exchange = 0;
 };
 
 struct WireByte {
@@ -69,6 +72,7 @@ class SimulatedRadio {
   bool InCommand() const { return step_ != Step::Escape; }
   long Exchanges() const { return exchanges_; }
   long Commands() const { return commands_; }
+  bool HungUp() const { return hung_up_; }
 
   void KeepTrace(bool keep) { keep_trace_ = keep; }
   const std::vector<WireByte>& Trace() const { return trace_; }
@@ -87,6 +91,7 @@ class SimulatedRadio {
   uint16_t address_ = 0;
   long exchanges_ = 0;
   long commands_ = 0;
+  bool hung_up_ = false;
   bool keep_trace_ = true;
   std::vector<WireByte> trace_;
 };
@@ -113,6 +118,7 @@ struct PtyRadioOptions {
 
 // The radio on the master side of a pseudo-terminal, in raw mode. It keeps
 // the slave side open itself, so that programs may open and close it in turn.
+// A radio that hangs up closes the master side and stops serving.
 class PtyRadio {
  public:
   explicit PtyRadio(SimulatedRadio radio, PtyRadioOptions options = {});

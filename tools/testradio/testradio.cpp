@@ -22,6 +22,8 @@ constexpr const char* USAGE =
     "  --control-code CODE       control program at 0x7E01: 5 hex digits as printed (88021)\n"
     "                            or 6 for the three bytes (880201); default 88021\n"
     "  --silent-from K           answer nothing from exchange K on (1 = the first byte)\n"
+    "  --hang-up-at K            at exchange K answer nothing, close the terminal (the lead\n"
+    "                            pulled out) and exit, saving first with --save\n"
     "  --wrong-ack-exchange K    a wrong acknowledgement at exchange K\n"
     "  --wrong-ack-position P    a wrong acknowledgement at byte P (1-4) of a command\n"
     "  --wrong-ack-command C     ... only in command C (default: every command)\n"
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
       if (!testradio::parse_control_code(code, radio.Code())) fail("--control-code: not 5 or 6 hex digits: " + code);
     } else if (option == "--silent-from") {
       faults.silent_from_exchange = parse_number(option, value());
+    } else if (option == "--hang-up-at") {
+      faults.hang_up_at_exchange = parse_number(option, value());
     } else if (option == "--wrong-ack-exchange") {
       faults.wrong_ack_exchange = parse_number(option, value());
     } else if (option == "--wrong-ack-position") {

@@ -21,16 +21,28 @@ std::string& port_error() {
   return error;
 }
 
-bool send_radio_byte(uint8_t byte) { return radio_port() && radio_port()->SendByte(byte); }
+// A failed byte operation keeps the reason of a line that has failed for
+// good (a pulled lead): the port is closed before the user is told.
+int16_t link_failed() {
+  if (radio_port() && port_error().empty()) port_error() = radio_port()->Fault();
+  return LINK_FAILED;
+}
+
+bool send_radio_byte(uint8_t byte) {
+  if (!radio_port()) return false;
+  if (radio_port()->SendByte(byte)) return true;
+  link_failed();
+  return false;
+}
 
 // Waits for the byte just sent to leave, then for the reply, then takes it.
 int16_t wait_for_reply(uint8_t& reply) {
   platform::SerialPort* port = radio_port().get();
   if (port == nullptr) return LINK_FAILED;
-  if (!port->WaitOutputSent(SEND_DEADLINE_MS)) return LINK_FAILED;
+  if (!port->WaitOutputSent(SEND_DEADLINE_MS)) return link_failed();
   port->WaitInput(REPLY_DEADLINE_MS);
   const platform::SerialReceive received = port->ReceiveByte();
-  if (received.status != platform::ReceiveStatus::Byte) return LINK_FAILED;
+  if (received.status != platform::ReceiveStatus::Byte) return link_failed();
   reply = received.byte;
   return LINK_OK;
 }

@@ -62,6 +62,11 @@ class SerialPort {
   // Flushes both directions, drops DTR and RTS and closes the device. Later
   // calls fail; the destructor closes too.
   virtual void Close() = 0;
+  // Why the line has failed for good, in words for the user and naming the
+  // device: hung up (the lead pulled, the far end gone) or a read or write
+  // error. Empty while the line works; once it is set, every send and wait
+  // fails at once.
+  virtual std::string Fault() const = 0;
 };
 
 struct SerialOpenResult {

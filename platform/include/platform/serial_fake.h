@@ -1,6 +1,6 @@
 // A serial device in memory, for the faults a pseudo-terminal cannot make:
 // CTS off, output that never drains, line errors, and a far end that is a
-// script. Its ports never sleep: a wait either has its answer at once or
+// script; and a hang-up, without a pseudo-terminal. Its ports never sleep: a wait either has its answer at once or
 // ends at once as if its deadline had passed.
 #pragma once
 #include <cstdint>
@@ -43,6 +43,9 @@ class FakeSerialDevice {
   void QueueInput(std::initializer_list<uint8_t> bytes);
   // A byte that arrives with a framing error.
   void QueueLineError(uint8_t byte = 0);
+  // The lead pulled: from now on every port on the device has the hang-up
+  // as its fault and fails every send and wait at once. A peer may call it.
+  void HangUp();
 
   // What the port did.
   std::vector<uint8_t> Sent() const;  // bytes that left, in order

@@ -37,8 +37,11 @@ constexpr int SEND_DEADLINE_MS = 250;
 // the device could not be opened; radio_port_error() says why, and every
 // byte operation fails until a later open succeeds.
 bool open_radio_port();
-// The reason of the last failed open ("/dev/ttyS0: No such file or
-// directory"); empty after a successful one.
+// Why the link cannot work, for the no-reply message: the reason of the
+// last failed open ("/dev/ttyS0: No such file or directory"), or of a line
+// that failed for good under a byte operation ("/dev/ttyUSB0: the line was
+// hung up"), which stays after the port is closed. Empty after a
+// successful open, and when the radio merely did not answer.
 const std::string& radio_port_error();
 bool is_radio_port_open();
 // Drops stale replies, so that one late byte cannot shift every reply after it.
