@@ -26,6 +26,7 @@ struct TypeOf {
   uint8_t operator()(const Int&) const { return forms::FIELD_INT; }
   uint8_t operator()(const Long&) const { return forms::FIELD_LONG; }
   uint8_t operator()(const List&) const { return forms::FIELD_LIST; }
+  uint8_t operator()(const Heading&) const { return forms::FIELD_TEXT; }
 };
 
 // A saved item list in insertion order; the current list is left as it was.
@@ -72,6 +73,10 @@ struct DefineValue {
     const std::string initial = t.initial;
     forms::DefineTextField(field, &initial, t.size, NONE, t.options);
   }
+  void operator()(const Heading& h) const {
+    const std::string empty;
+    forms::DefineTextField(field, &empty, h.size, NONE, 0);
+  }
   void operator()(const Int& n) const {
     std::string range;
     forms::DefineIntField(field, n.initial, range_text(n.range, range), 0, NONE, NUMBER_OPTIONS);
@@ -114,7 +119,12 @@ forms::FormRecord* build_form(const FormDef& def, int feature_level) {
       owned[list->list] = true;
       state |= forms::FIELD_STATE_OWNS_LIST;
     }
-    const uint16_t options = feature_level < FULL_FEATURE_LEVEL ? f.options.below_level_2 : f.options.normal;
+    uint16_t options = feature_level < FULL_FEATURE_LEVEL ? f.options.below_level_2 : f.options.normal;
+    // A heading never takes the cursor, even where its table leaves it open.
+    if (std::holds_alternative<Heading>(f.data)) {
+      state |= forms::FIELD_STATE_HEADING;
+      options |= forms::FIELD_OPT_SKIP;
+    }
     forms::DefineField(field, type, state, options, f.help, f.label_at.row, f.label_at.col, f.label, f.at.row,
                        f.at.col, f.width, NONE, NONE);
     std::visit(DefineValue{field, f, def.lists, lists}, f.data);

@@ -62,7 +62,11 @@ struct List {
   uint8_t list;  // index into the form's lists
   uint8_t initial_item = 0;
 };
-using FieldData = std::variant<Toggle, Char, Masked, Text, Int, Long, List>;
+// A heading line: an empty text field that only carries its label.
+struct Heading {
+  uint8_t size;  // with the terminator
+};
+using FieldData = std::variant<Toggle, Char, Masked, Text, Int, Long, List, Heading>;
 
 struct FieldDef {
   int16_t label;  // message number or NONE
@@ -82,9 +86,10 @@ constexpr FieldDef yes_no(int16_t label, At label_at, At at, Options options, in
   return {label, label_at, at, 3, options, help, Toggle{}};
 }
 
-// A heading line: a one-column text field that only carries its label.
+// A heading line: a one-column text field that only carries its label. The
+// builder marks it so that it is skipped whatever its option word says.
 constexpr FieldDef heading(int16_t label, At label_at, At at, Options options, uint8_t size = 3) {
-  return {label, label_at, at, 1, options, NONE, Text{size}};
+  return {label, label_at, at, 1, options, NONE, Heading{size}};
 }
 
 // An item list of a form: its texts and where its pick window opens.

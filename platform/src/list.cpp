@@ -187,18 +187,24 @@ void DrawPickList(ListItem* top, ListItem* current, const ListFormatter& formatt
 int PickFromList(int pick_flags, ListItem*& top, ListItem*& current,
                  const ListFormatter& formatter, int& marks) {
   const int rows = VisibleRows();
-  if (!top) top = current ? current : g_current.head;
   if (current && GetListItemIndex(current) < 0) current = g_current.head;
   if (!current) current = g_current.head;
 
   KeySet saved = SaveEnabledKeys();
   for (int k : {0, 2, 4, 5, 6, 7, 10, 12, 13, 18, 19, 20, 21}) SetKeyEnabled(k, true);
 
+  // The view moves only as far as it must to show the current item; with no
+  // top given it starts from the first item, so a list that fits shows whole.
+  // It never ends in empty rows while items are hidden above.
   auto keep_visible = [&] {
-    if (!current) return;
-    int ci = GetListItemIndex(current), ti = GetListItemIndex(top);
-    if (ti < 0 || ci < ti) top = current;
-    else if (ci >= ti + rows) top = GetNthListItem(ci - rows + 1);
+    int ti = std::max(GetListItemIndex(top), 0);
+    if (current) {
+      int ci = GetListItemIndex(current);
+      if (ci < ti) ti = ci;
+      else if (ci >= ti + rows) ti = ci - rows + 1;
+    }
+    ti = std::min(ti, std::max(CountListItems() - rows, 0));
+    top = GetNthListItem(ti);
   };
   auto step = [&](int n) {
     while (current && n > 0 && current->next) current = current->next, --n;

@@ -116,9 +116,9 @@ uint16_t edit_form(FormRecord& form, uint16_t run_flags) {
   uint16_t exit_flags = 0;
   for (;;) {
     exit_flags &= EXIT_LEFT_ANYWAY;
-    if (form.current < form.fields.size() && (form.fields[form.current].options & forms::FIELD_OPT_SKIP)) {
+    if (form.current < form.fields.size() && is_field_skipped(form.fields[form.current])) {
       for (size_t i = 0; i < form.fields.size(); ++i)
-        if (!(form.fields[i].options & forms::FIELD_OPT_SKIP)) {
+        if (!is_field_skipped(form.fields[i])) {
           form.current = static_cast<uint8_t>(i);
           break;
         }

@@ -177,9 +177,13 @@ bool is_key_function_selected(int option_position_wanted) {
 }
 
 void set_field_enabled(FieldRecord& field, bool disable) {
-  if (disable) field.options |= forms::FIELD_OPT_DISABLED;
-  else if (!(field.options & forms::FIELD_OPT_HIDE_LABEL))
+  if (disable) {
+    field.options |= forms::FIELD_OPT_DISABLED;
+  } else if (!(field.options & forms::FIELD_OPT_HIDE_LABEL)) {
     field.options &= static_cast<uint16_t>(~forms::FIELD_OPT_DISABLED);
+    // An enabled heading shows, but still only as a heading.
+    if (field.state & forms::FIELD_STATE_HEADING) field.options |= forms::FIELD_OPT_SKIP;
+  }
 }
 
 bool are_french_options_enabled() {

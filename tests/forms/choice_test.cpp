@@ -188,6 +188,59 @@ TEST_F(ListField, BlankAndFixedTexts) {
   EXPECT_EQ(Shown(0, 10, 5), "fixed");
 }
 
+// The item texts of the pick window (the one with the double-line frame),
+// row by row, trailing blanks cut.
+std::vector<std::string> PickRows(const harness::Snapshot& s, int rows) {
+  std::vector<std::string> out;
+  for (int r = 0; r < platform::SCREEN_ROWS; ++r) {
+    size_t corner = s.Row(r).find('\xC9');
+    if (corner == std::string::npos) continue;
+    for (int i = 1; i <= rows; ++i) {
+      std::string t = s.Text(r + i, static_cast<int>(corner) + 2, 10);
+      t.erase(t.find_last_not_of(' ') + 1);
+      out.push_back(t);
+    }
+    break;
+  }
+  return out;
+}
+
+TEST_F(ListField, OpenedOnItsLastItemShowsEveryItemWhenAllFit) {
+  Field(0).ListVal()->chosen = items[2];
+  harness::Snapshot during;
+  session.Then([&](platform::ScriptedKeys& k) {
+    during = session.Last();
+    k.Logical(LK_ESC);
+  });
+  Edit(0, L(LK_ENTER), {});
+  EXPECT_EQ(PickRows(during, 5), (std::vector<std::string>{"Low", "Medium", "High", "", ""})) << during.Dump();
+}
+
+TEST_F(Choice, LongListOpenedOnItsLastItemShowsTheLastWindowFull) {
+  MakeForm(1);
+  DefineField(Field(0), FIELD_LIST, FIELD_STATE_OWNS_VALUE | FIELD_STATE_OWNS_LIST, 0, -1, 0, 0, -1, 0, 10, 10, -1, -1);
+  platform::PushList();
+  platform::SetListCompare(platform::CompareAlwaysLess);
+  platform::ListItem* last = nullptr;
+  for (int i = 1; i <= 15; ++i) last = platform::AddListItem("Key " + std::to_string(i));
+  platform::ListState list;
+  platform::SaveList(list);
+  platform::PopList();
+  ASSERT_EQ(DefineListField(Field(0), -1, 13, 0, 7, 10, 2, 0x11, 0, &list, last, -1, -1, -1, -1), 0);
+  Open();
+  harness::Snapshot during;
+  session.Then([&](platform::ScriptedKeys& k) {
+    during = session.Last();
+    k.Logical(LK_ENTER);
+  });
+  Key out;
+  EXPECT_EQ(Edit(0, L(LK_ENTER), {}, &out), EDIT_ACCEPTED);
+  EXPECT_EQ(PickRows(during, 7),
+            (std::vector<std::string>{"Key 9", "Key 10", "Key 11", "Key 12", "Key 13", "Key 14", "Key 15"}))
+      << during.Dump();
+  EXPECT_EQ(Field(0).ListVal()->chosen, last);
+}
+
 TEST_F(Choice, EmptyListDoesNotEndOnSelect) {
   MakeForm(1);
   DefineField(Field(0), FIELD_LIST, FIELD_STATE_OWNS_VALUE, 0, -1, 0, 0, -1, 0, 10, 10, -1, -1);

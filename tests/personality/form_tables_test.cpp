@@ -3,6 +3,7 @@
 // plans rely on the order, types and positions of these fields.
 #include <cstdio>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -474,22 +475,23 @@ struct FormCase {
   const char* title;
   int help;
   const std::vector<F>& (*fields)();
+  std::set<size_t> headings;  // the heading lines, whatever option word they have
 };
 
 const FormCase FORM_CASES[] = {
-    {"channel_table", "CHANNEL TABLE", -1, expected_channel_table_form},
-    {"decode", "Decode Signalling Options", -1, expected_decode_form},
-    {"encode", "Encode Signalling Options", -1, expected_encode_form},
-    {"microphone", "Microphone Operations", -1, expected_microphone_form},
-    {"selcall", "General Selcall Options", -1, expected_selcall_form},
-    {"french", "French Signalling Options", -1, expected_french_form},
-    {"alarm", "Alarm Operation", -1, expected_alarm_form},
-    {"hardware", "Radio Hardware Options", 0, expected_hardware_form},
-    {"scan_group", "Scan Group Selection", -1, expected_scan_group_form},
-    {"general_channel", "General Channel Options", -1, expected_general_channel_form},
-    {"key_function", "Key Function Selection", -1, expected_key_function_form},
-    {"timed_reset", "Timed Reset & Kill Operations", -1, expected_timed_reset_form},
-    {"factory", "Factory Programming Options", -1, expected_factory_form},
+    {"channel_table", "CHANNEL TABLE", -1, expected_channel_table_form, {0}},
+    {"decode", "Decode Signalling Options", -1, expected_decode_form, {5, 29}},
+    {"encode", "Encode Signalling Options", -1, expected_encode_form, {0, 22}},
+    {"microphone", "Microphone Operations", -1, expected_microphone_form, {6, 19}},
+    {"selcall", "General Selcall Options", -1, expected_selcall_form, {5}},
+    {"french", "French Signalling Options", -1, expected_french_form, {4}},
+    {"alarm", "Alarm Operation", -1, expected_alarm_form, {}},
+    {"hardware", "Radio Hardware Options", 0, expected_hardware_form, {}},
+    {"scan_group", "Scan Group Selection", -1, expected_scan_group_form, {}},
+    {"general_channel", "General Channel Options", -1, expected_general_channel_form, {2}},
+    {"key_function", "Key Function Selection", -1, expected_key_function_form, {}},
+    {"timed_reset", "Timed Reset & Kill Operations", -1, expected_timed_reset_form, {1}},
+    {"factory", "Factory Programming Options", -1, expected_factory_form, {}},
 };
 
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.builder; }
@@ -533,15 +535,38 @@ TEST_P(FormTableTest, EveryFieldAsTabled) {
     EXPECT_EQ(int{field.col}, e.at.col);
     EXPECT_EQ(int{field.height}, 1);
     EXPECT_EQ(int{field.width}, e.width);
-    EXPECT_EQ(field.options, e.options) << hex(field.options);
+    // A heading is marked, and skipped even where its table leaves it open.
+    const bool heading = c.headings.count(i) > 0;
+    const uint16_t heading_state = heading ? forms::FIELD_STATE_HEADING : 0;
+    const uint16_t heading_skip = heading ? forms::FIELD_OPT_SKIP : 0;
+    EXPECT_EQ(field.options, e.options | heading_skip) << hex(field.options);
     EXPECT_EQ(field.help, e.help);
     EXPECT_EQ(describe_value(field), e.value);
     // Each field owns its value; item lists belong to one list field each.
     const uint16_t list_owner = field.type == forms::FIELD_LIST ? forms::FIELD_STATE_OWNS_LIST : 0;
-    EXPECT_EQ(field.state & ~list_owner, forms::FIELD_STATE_OWNS_VALUE) << hex(field.state);
+    EXPECT_EQ(field.state & ~list_owner, forms::FIELD_STATE_OWNS_VALUE | heading_state) << hex(field.state);
     EXPECT_EQ(field.validate_callback, -1);
     EXPECT_EQ(field.enter_callback, -1);
     EXPECT_FALSE(field.owned_block);
+  }
+}
+
+TEST_P(FormTableTest, EveryHeadingIsSkippedAtEveryLevel) {
+  const FormCase& c = GetParam();
+  for (int level = 0; level <= personality::DEFAULT_FEATURE_LEVEL; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    FormRecord& form = Keep(builder(c.builder).build(level));
+    for (size_t i = 0; i < form.fields.size(); ++i) {
+      SCOPED_TRACE("field " + std::to_string(i));
+      const FieldRecord& field = form.fields[i];
+      const bool heading = c.headings.count(i) > 0;
+      EXPECT_EQ((field.state & forms::FIELD_STATE_HEADING) != 0, heading) << hex(field.state);
+      if (heading) {
+        EXPECT_TRUE(field.options & forms::FIELD_OPT_SKIP) << hex(field.options);
+        EXPECT_EQ(int{field.type}, int{forms::FIELD_TEXT});
+        EXPECT_EQ(int{field.width}, 1);
+      }
+    }
   }
 }
 

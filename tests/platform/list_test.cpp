@@ -139,4 +139,79 @@ TEST_F(PickList, EmptyListDoesNotEndOnSelect) {
   EXPECT_EQ(current, nullptr);
 }
 
+// Where the pick list opens: a list that fits shows from its first item; a
+// longer one scrolls only as far as the current item needs, and the last
+// window is always full.
+struct OpenCase {
+  const char* name;
+  int items;
+  int rows;         // content rows of the window
+  int current;      // -1: none given
+  int given_top;    // -1: none given
+  int top;          // expected first item shown, -1 for none
+  int shown;        // rows with an item
+};
+
+class PickListOpens : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(PickListOpens, ShowsTheCurrentItemWithoutEmptyRowsBelowHiddenOnes) {
+  const OpenCase& c = GetParam();
+  harness::ScreenSession session;
+  NewList();
+  SetListCompare(CompareAlwaysLess);
+  for (int i = 0; i < c.items; ++i) AddListItem("item " + std::to_string(i));
+  WindowSpec s;
+  s.top = 2;
+  s.left = 10;
+  s.height = c.rows + 2;
+  s.width = 20;
+  s.content_rows = c.rows;
+  s.content_cols = 18;
+  s.border_style = 2;
+  WindowHandle w = OpenWindow(s);
+  SelectWindow(w);
+  ExplodeWindow(w, true, 0);
+  ListItem* top = GetNthListItem(c.given_top);
+  ListItem* current = GetNthListItem(c.current);
+  int marks = 0;
+  session.Then([](ScriptedKeys& k) { k.Logical(LK_ESC); });
+  EXPECT_EQ(PickFromList(0x11, top, current, nullptr, marks), 0x01);
+  EXPECT_EQ(GetListItemIndex(top), c.top);
+
+  const harness::Snapshot& shot = session.Last();
+  int shown = 0;
+  for (int r = 0; r < c.rows; ++r) {
+    std::string row = shot.Text(3 + r, 12, 7);
+    if (row == "       ") continue;
+    EXPECT_EQ(row.substr(0, 5), "item ") << shot.Dump();
+    EXPECT_EQ(std::stoi(row.substr(5)), c.top + r) << "row " << r << "\n" << shot.Dump();
+    ++shown;
+  }
+  EXPECT_EQ(shown, c.shown) << shot.Dump();
+  if (c.current >= 0) {
+    EXPECT_EQ(shot.Class(3 + c.current - c.top, 12), '2') << shot.Dump();
+  }
+  CloseWindow(w);
+  FreeList();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickListOpens,
+    ::testing::Values(
+        OpenCase{"fits_last_current", 5, 5, 4, -1, 0, 5},
+        OpenCase{"fits_with_rows_to_spare", 3, 5, 2, -1, 0, 3},
+        OpenCase{"two_of_two_on_the_second", 2, 2, 1, -1, 0, 2},
+        OpenCase{"one_item", 1, 5, 0, -1, 0, 1},
+        OpenCase{"long_on_the_first", 15, 7, 0, -1, 0, 7},
+        OpenCase{"long_on_the_last_of_the_first_window", 15, 7, 6, -1, 0, 7},
+        OpenCase{"long_one_past_the_first_window", 15, 7, 7, -1, 1, 7},
+        OpenCase{"long_in_the_middle", 15, 7, 10, -1, 4, 7},
+        OpenCase{"long_on_the_last", 15, 7, 14, -1, 8, 7},
+        OpenCase{"no_current_given", 15, 7, -1, -1, 0, 7},
+        OpenCase{"given_top_kept_when_it_shows_the_current", 8, 3, 3, 2, 2, 3},
+        OpenCase{"given_top_too_deep_is_pulled_back", 8, 3, 7, 7, 5, 3},
+        OpenCase{"given_top_below_the_current", 8, 3, 1, 4, 1, 3},
+        OpenCase{"empty_list", 0, 3, -1, -1, -1, 0}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 }  // namespace

@@ -213,6 +213,57 @@ TEST_F(FormEditor, AllSkippedFormTakesOnlyItsKeysAndNeverEdits) {
   f.window = platform::NO_WINDOW;
 }
 
+// Microphone Operations: field 6 is the heading over the cradle responses,
+// given option word 0 by its table.
+TEST_F(FormEditor, HeadingsNeverTakeTheCursorNorTypedKeys) {
+  constexpr uint8_t HEADING = 6;
+  forms::FormRecord& f = *pf::microphone_form;
+  forms::FieldRecord& heading = f.fields[HEADING];
+  platform::SelectWindow(forms::OpenFormWindow(f));
+  int origin_row = 0, origin_col = 0;
+  platform::GetWindowOrigin(f.window, origin_row, origin_col);
+  const int heading_row = origin_row + heading.label_row;
+  forms::current_form = &f;
+  forms::RedrawForm(true);
+  forms::current_form = nullptr;
+  const std::string heading_line = session.Now().Row(heading_row);
+  ASSERT_NE(heading_line.find("Remove Cradle Responses"), std::string::npos) << session.Now().Dump();
+
+  struct Case {
+    const char* name;
+    uint8_t start;
+    std::vector<Key> move;  // keys before the snapshot
+  };
+  const Case cases[] = {
+      {"down_from_field_5", 5, {L(LK_DOWN)}},
+      {"next_from_field_5", 5, {L(LK_TAB)}},
+      {"right_from_field_5", 5, {L(platform::LK_RIGHT)}},
+      {"previous_from_field_7", 7, {L(platform::LK_BACKTAB)}},
+      {"left_from_field_7", 7, {L(platform::LK_LEFT)}},
+      {"current_when_the_form_opens", HEADING, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.current = c.start;
+    harness::Snapshot moved;
+    uint8_t current_after_move = 0;
+    for (const Key& k : c.move) session.Keys().Add(k);
+    session.Then([&](platform::ScriptedKeys& k) {
+      moved = session.Last();
+      current_after_move = f.current;
+      k.Char('x').Char('y').Char('z').Logical(LK_ENTER).Logical(LK_ESC);
+    });
+    edit_form(f, 0x36);
+    EXPECT_NE(current_after_move, HEADING);
+    // The highlight is nowhere on the heading's line.
+    EXPECT_EQ(moved.classes[static_cast<size_t>(heading_row)].find('2'), std::string::npos) << moved.Dump();
+    EXPECT_EQ(*heading.TextValue(), "");
+    EXPECT_EQ(session.Now().Row(heading_row), heading_line) << session.Now().Dump();
+  }
+  platform::CloseWindow(f.window);
+  f.window = platform::NO_WINDOW;
+}
+
 // --- The channel table window ------------------------------------------------------
 
 class ChannelWindow : public FormEditor {

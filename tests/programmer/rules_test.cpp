@@ -7,6 +7,7 @@
 #include "forms/messages.h"
 #include "personality/forms.h"
 #include "program_fixture.h"
+#include "programmer/form_tools.h"
 #include "programmer/rules.h"
 #include "screen_session.h"
 
@@ -160,6 +161,51 @@ TEST_F(Rules, FieldEnablingKeepsFieldsMarkedToStayDisabled) {
   EXPECT_EQ(f.options, 0);
   set_field_enabled(f, true);
   EXPECT_EQ(f.options, 0x18);
+}
+
+// The heading lines that their tables leave open (0x00) or disabled (0x18),
+// with the fields that moves reach before and after them.
+TEST_F(Rules, EnablingAHeadingLeavesItSkippedAndMovesPassItOver) {
+  struct Case {
+    const char* name;
+    forms::FormRecord* form;
+    uint8_t before, heading, after;
+  };
+  const Case cases[] = {
+      {"microphone 6", pf::microphone_form, 5, 6, 7},
+      {"microphone 19", pf::microphone_form, 18, 19, 20},
+      {"selcall 5", pf::selcall_form, 4, 5, 6},
+      {"general channel 2", pf::general_channel_form, 0, 2, 3},  // field 1 stays disabled
+      {"decode 5", pf::decode_form, 4, 5, 6},
+      {"encode 22", pf::encode_form, 21, 22, 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forms::FormRecord& form = *c.form;
+    forms::FieldRecord& heading = form.fields[c.heading];
+    set_field_enabled(heading, true);
+    EXPECT_EQ(heading.options & forms::FIELD_OPT_DISABLED, forms::FIELD_OPT_DISABLED);
+    set_field_enabled(heading, false);
+    EXPECT_EQ(heading.options & forms::FIELD_OPT_DISABLED, forms::FIELD_OPT_SKIP);  // shown, never current
+    // Enable the block around it, as a rule would.
+    for (int i = c.before; i <= c.after; ++i) set_field_enabled(form.fields[static_cast<size_t>(i)], false);
+    EXPECT_EQ(find_field_for_move(form, c.before, 6), c.after);
+    EXPECT_EQ(find_field_for_move(form, c.after, 5), c.before);
+    // Even with its skip bit cleared behind the rules' back it stays a heading.
+    heading.options &= static_cast<uint16_t>(~forms::FIELD_OPT_DISABLED);
+    EXPECT_EQ(find_field_for_move(form, c.before, 6), c.after);
+    EXPECT_EQ(find_field_for_move(form, c.heading, 0), c.before);
+  }
+}
+
+TEST_F(Rules, AFormOfHeadingsAndSkippedFieldsIsAllSkipped) {
+  forms::FormRecord& form = *pf::timed_reset_form;  // field 1 is its heading
+  for (forms::FieldRecord& f : form.fields) f.options |= forms::FIELD_OPT_SKIP;
+  EXPECT_TRUE(are_all_fields_skipped(form));
+  form.fields[1].options &= static_cast<uint16_t>(~forms::FIELD_OPT_SKIP);
+  EXPECT_TRUE(are_all_fields_skipped(form));
+  form.fields[2].options &= static_cast<uint16_t>(~forms::FIELD_OPT_SKIP);
+  EXPECT_FALSE(are_all_fields_skipped(form));
 }
 
 TEST_F(Rules, LeadingZerosGoOneAtATime) {

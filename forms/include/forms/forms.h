@@ -23,6 +23,10 @@ constexpr uint16_t FIELD_STATE_BLANK = 0x0002;   // no value yet
 constexpr uint16_t FIELD_STATE_CHANGED = 0x0010;
 constexpr uint16_t FIELD_STATE_OWNS_VALUE = 0x0020;
 constexpr uint16_t FIELD_STATE_OWNS_LIST = 0x0040;
+// A heading line: the field only carries its label. It never takes the
+// cursor, whatever its option word says: the move search passes it over and
+// enabling it leaves FIELD_OPT_SKIP set.
+constexpr uint16_t FIELD_STATE_HEADING = 0x0080;
 
 // --- Option bits of a field ------------------------------------------------
 constexpr uint16_t FIELD_OPT_JUSTIFY = 0x0003;  // 0 left, 1 right, 2 centred

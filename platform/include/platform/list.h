@@ -64,6 +64,9 @@ void PopListMarks();   // brings kept marks back
 // current one highlighted. Ends on an enabled end key and returns its bit:
 // logical 0 -> 0x01, 4 -> 0x02, 5 -> 0x04, 6 -> 0x08, 7 -> 0x10, 10 -> 0x40
 // (5, 6 and 7 only while an item is current); key 2 clears the marks.
+// `top` is the first item shown (null: from the first item of the list); it
+// moves only as far as it must to show `current`, and never so far that
+// rows stay empty while items are hidden above.
 using ListFormatter = std::function<std::string(const ListItem&, int width)>;
 int PickFromList(int pick_flags, ListItem*& top, ListItem*& current,
                  const ListFormatter& formatter, int& marks);

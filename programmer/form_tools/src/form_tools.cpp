@@ -22,7 +22,7 @@ constexpr int16_t MSG_FILL_SEVERAL = static_cast<int16_t>(0x8189);
 constexpr int16_t MSG_LEAVE_ANYWAY = static_cast<int16_t>(0x818A);
 
 bool passed_over(const FieldRecord& f) {
-  return f.options & (forms::FIELD_OPT_SKIP | forms::FIELD_OPT_HIDDEN);
+  return is_field_skipped(f) || (f.options & forms::FIELD_OPT_HIDDEN);
 }
 
 // Follows one kind of link from `f` while the fields reached are to be
@@ -70,9 +70,13 @@ uint8_t find_field_for_move(forms::FormRecord& form, uint8_t field, int move) {
   return result == forms::LINK_NONE ? form.current : result;
 }
 
+bool is_field_skipped(const FieldRecord& field) {
+  return (field.options & forms::FIELD_OPT_SKIP) || (field.state & forms::FIELD_STATE_HEADING);
+}
+
 bool are_all_fields_skipped(const forms::FormRecord& form) {
   for (const FieldRecord& f : form.fields)
-    if (!(f.options & forms::FIELD_OPT_SKIP)) return false;
+    if (!is_field_skipped(f)) return false;
   return true;
 }
 

@@ -25,6 +25,8 @@ constexpr uint16_t EXIT_NO_BUFFER = 256;
 // Moves: 0 settle, 1 up, 2 down, 3 left, 4 right, 5 previous, 6 next. The
 // field reached, a leave code, or the form's current field.
 uint8_t find_field_for_move(forms::FormRecord& form, uint8_t field, int move);
+// A field that never becomes current: FIELD_OPT_SKIP, or a heading.
+bool is_field_skipped(const forms::FieldRecord& field);
 bool are_all_fields_skipped(const forms::FormRecord& form);
 // -2 leave, -1 stay; asks the user when required fields are blank.
 int check_required_fields(forms::FormRecord& form, uint8_t field, uint16_t run_flags, uint16_t& exit_flags);
