@@ -2,8 +2,9 @@
 # radioprog reads the test radio from the Initial Menu in a real terminal:
 # the first form with the function-key line, the CHANNEL TABLE with the
 # radio's frequencies, unknown key sequences dropped and the keypad typing
-# into a frequency, Esc and the exit question's Yes with status 0. With
-# no radio, the read shows message 310 and the Initial Menu again.
+# into a frequency, Esc and the exit question's Yes with status 0. A slow
+# radio's read shows the wait box while it runs; a radio that hangs up
+# half-way, and no radio at all, give message 310 and the Initial Menu again.
 set -u
 PROGRAM="${1:?usage: radioprog_radio_e2e.sh radioprog testradio WORK_DIR}"
 RADIO="${2:?}"
@@ -67,6 +68,28 @@ t send-keys -t probe C-x
 wait_for "the exit question" screen_has "ZLP WQ530?"
 t send-keys -t probe Down Enter
 wait_for "radioprog to end" program_ended
+
+# The lead pulled out half-way through the read: no reply, message 310
+# with the reason, and the program answers its keys again.
+kill $radio 2>/dev/null
+wait $radio 2>/dev/null
+rm -f "$path_file"
+"$RADIO" --eeprom sample-radio.eep --path-file "$path_file" --hang-up-at 300 >/dev/null 2>&1 &
+radio=$!
+for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
+[ -s "$path_file" ] || fail "the test radio that hangs up did not start"
+printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$(cat "$path_file")" "$PROGRAM" > "$wrapper"
+tmux_start 80 25 "$wrapper"
+wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+t send-keys -t probe Enter
+wait_for "message 310 after the hang-up" screen_has "No data is being received from the mobile."
+screen_has "hung up" || fail "message 310 without the reason"
+t send-keys -t probe Escape
+wait_for "the Initial Menu after the hang-up" \
+  eval 'screen_has "Read EEPROM data from Mobile" && ! screen_has "No data is being received"'
+t send-keys -t probe Escape
+wait_for "radioprog to end after the hang-up" program_ended
+[ "$(program_status)" = "0" ] || fail "exit status $(program_status) after the hang-up, not 0"
 
 # No radio at the other end: no reply, message 310, the menu again.
 kill $radio 2>/dev/null
