@@ -359,7 +359,7 @@ void ShowNoHelp() {
 }
 
 void ShowKeysHelp() {
-  int top = platform::WorkAreaTop();
+  int top = platform::WorkAreaFirstRow();
   int height = platform::SCREEN_ROWS - top;
   platform::WindowSpec spec;
   spec.top = top;

@@ -1,4 +1,5 @@
 #include "library_fixture.h"
+#include "platform/boxes.h"
 #include "platform/window.h"
 
 namespace {
@@ -223,6 +224,35 @@ TEST_F(Help, OffsetsPastTheEndAreReportedAtTheEndOfTheFile) {
     EXPECT_TRUE(shown[0].Contains(class_line)) << shown[0].Dump();
     EXPECT_TRUE(shown[0].Contains(text)) << shown[0].Dump();
     forms::PopHelp();
+  }
+}
+
+// As in radioprog's Initial Menu: a four-row title bar and the work area set
+// to row 3. The keys list fills the screen below the bar, and keeps its
+// whole frame when the bar's clock is redrawn a second later.
+TEST_F(Help, KeysListUnderTheTitleBarShowsItsWholeFrame) {
+  forms::OpenHelpFiles(nullptr);
+  ASSERT_GE(platform::OpenTitleBar(2, 3, 3), 0);
+  platform::SetWorkAreaTop(3);
+  forms::PushHelp(-1);
+  int waits = 0;
+  session.Keys().SetOnEmpty([&] {
+    shown.push_back(session.Now());
+    if (waits++ == 0) session.Keys().Logical(LK_HELP);  // from the no-help window
+    else if (waits == 2) session.Keys().Wait(1000);     // the clock ticks over the list
+    else session.Keys().Logical(LK_ESC);
+    return true;
+  });
+  forms::ShowHelp();
+  ASSERT_GE(shown.size(), 3u);
+  const std::string rule(78, '\xCD');
+  for (size_t i : {1u, 2u}) {
+    const harness::Snapshot& keys = shown[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(keys.Row(3), "\xC8" + rule + "\xBC") << keys.Dump();  // the bar's bottom
+    EXPECT_EQ(keys.Row(4), "\xC9" + rule + "\xBB") << keys.Dump();  // the list's top
+    EXPECT_EQ(keys.Row(24), "\xC8" + rule + "\xBC");
+    EXPECT_EQ(keys.Text(5, 1, 12), messages[0x80B2].substr(0, 12));
   }
 }
 
