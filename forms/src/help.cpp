@@ -1,6 +1,8 @@
 #include "forms/help.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "forms/errors.h"
@@ -58,15 +60,23 @@ uint32_t U32(const uint8_t* b) {
   return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
 }
 
+// The error window's code is an int; a help file is never near that long.
+int ReportedPosition(int64_t position) {
+  return static_cast<int>(std::clamp<int64_t>(position, -1, std::numeric_limits<int>::max()));
+}
+
+// Positions the help file. A position at or past its end is no page: it is
+// reported as not reached, at the end of the file, without seeking there.
 bool SeekHelp(int64_t position) {
   int64_t reached = -1, length = 0;
-  bool ok = dos::Seek(g_file.handle, position, dos::SEEK_FROM_START, reached) == 0 &&
-            reached == position;
-  if (ok && dos::FileLength(g_file.handle, length) == 0 && position >= length) {
-    ok = false;
+  bool ok = false;
+  if (dos::FileLength(g_file.handle, length) == 0 && (position < 0 || position >= length)) {
     reached = length;
+  } else {
+    ok = dos::Seek(g_file.handle, position, dos::SEEK_FROM_START, reached) == 0 &&
+         reached == position;
   }
-  if (!ok) ReportError(0x8002, static_cast<int>(reached), 2, {g_file.name});
+  if (!ok) ReportError(0x8002, ReportedPosition(reached), 2, {g_file.name});
   return ok;
 }
 
@@ -116,7 +126,7 @@ Key ReadHelpKey() { return platform::GetKey(); }
 
 }  // namespace
 
-int ReadHelpTopic(int16_t handle, const std::string& name, uint32_t position, Page& page);
+int ReadHelpTopic(int16_t handle, const std::string& name, int64_t position, Page& page);
 
 int SelectHelpFile(int16_t topic) {
   (void)topic;
@@ -214,7 +224,7 @@ void CloseHelpFiles() {
   g_file = HelpFile{};
 }
 
-int ReadHelpTopic(int16_t handle, const std::string& name, uint32_t position, Page& page) {
+int ReadHelpTopic(int16_t handle, const std::string& name, int64_t position, Page& page) {
   (void)handle;
   (void)name;
   uint8_t head[24];
@@ -280,7 +290,10 @@ void ShowHelpTopic(uint32_t first_offset) {
   uint32_t offset = first_offset;
   while (offset != 0) {
     Page page;
-    if (ReadHelpTopic(g_file.handle, g_file.name, g_file.base + offset, page) != 0) return;
+    // Offsets count from the data base; the sum is kept wide, so an offset
+    // near 4 GiB lies past the end instead of wrapping into the header.
+    int64_t position = static_cast<int64_t>(g_file.base) + offset;
+    if (ReadHelpTopic(g_file.handle, g_file.name, position, page) != 0) return;
     // The window description comes from the file: it must fit the screen
     // and hold its text area.
     int top = 0, left = 0;
@@ -346,7 +359,7 @@ void ShowNoHelp() {
 }
 
 void ShowKeysHelp() {
-  int top = platform::WorkAreaTop();
+  int top = platform::WorkAreaFirstRow();
   int height = platform::SCREEN_ROWS - top;
   platform::WindowSpec spec;
   spec.top = top;

@@ -47,7 +47,7 @@ WindowHandle OpenTextBox(const std::string& title, int row, int col, int palette
   int height = rows + 2 + (title.empty() ? 0 : 2), width = cols + 4;
   int top, left;
   if (PlaceWindow(row, col, height, width, top, left) != 0) {
-    height = std::min(height, SCREEN_ROWS - WorkAreaTop());
+    height = std::min(height, SCREEN_ROWS - WorkAreaFirstRow());
     if (PlaceWindow(0, 0, height, width, top, left) != 0) return WINDOW_ERR_PLACE;
   }
   PushPalette(palette);
@@ -231,6 +231,7 @@ WindowHandle OpenTitleBar(int16_t title, int16_t version, int type) {
   WindowHandle w = OpenWindow(spec);
   if (w < 0) return w;
   g_title_bar = w;
+  SetTitleBarWindow(w);  // the work area starts below it
   WindowHandle former = CurrentWindow();
   SelectWindow(w);
   FillArea(0, 0, spec.content_rows, spec.content_cols, ' ', 0);

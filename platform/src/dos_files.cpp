@@ -48,18 +48,35 @@ int OpenFlags(int mode) {
 }
 
 // Opens host_path into a free handle. Linux opens directories for reading;
-// DOS refuses them as files.
+// DOS refuses them as files. An existing name must be a regular file: a
+// FIFO, a device or a socket among the data files is no file DOS could
+// have, and reading one would block or never end, so it is a file that is
+// not there. O_NONBLOCK keeps a FIFO without a writer from holding up the
+// open itself; the file is read blocking as usual once it is known to be
+// regular.
 int OpenInto(const std::string& host, int drive, int mode, int flags, mode_t perms,
              FaultPoint point, int16_t& handle) {
   Access access = AccessOfMode(mode);
   int index = FreeIndex();
   if (index < 0) return ERR_TOO_MANY_OPEN_FILES;
-  int fd = Injected(point) ? -1 : ::open(host.c_str(), flags | O_CLOEXEC, perms);
+  const bool existing = (flags & O_CREAT) == 0;
+  int open_flags = flags | O_CLOEXEC | O_NOCTTY | (existing ? O_NONBLOCK : 0);
+  int fd = Injected(point) ? -1 : ::open(host.c_str(), open_flags, perms);
   if (fd < 0) return HostError(errno, drive, access, host);
   struct stat st {};
+  int refused = ERR_NONE;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    refused = ERR_ACCESS_DENIED;
+  } else if (existing && !S_ISREG(st.st_mode)) {
+    refused = ERR_FILE_NOT_FOUND;
+  } else if (existing) {
+    int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+      refused = HostError(errno, drive, access, host);
+  }
+  if (refused != ERR_NONE) {
     ::close(fd);
-    return ERR_ACCESS_DENIED;
+    return refused;
   }
   g_files[index] = OpenFile{fd, drive, mode};
   handle = static_cast<int16_t>(index + FIRST_FILE_HANDLE);

@@ -249,6 +249,7 @@ int HostError(int err, int drive, Access access, const std::string& host_path) {
   switch (err) {
     case ENOENT: return ParentIsDirectory(host_path) ? ERR_FILE_NOT_FOUND : ERR_PATH_NOT_FOUND;
     case ENOTDIR: return ERR_PATH_NOT_FOUND;
+    case ENXIO: return ERR_FILE_NOT_FOUND;  // a FIFO with no reader, a socket: nothing to open
     case EACCES:
     case EPERM:
     case EISDIR:

@@ -30,6 +30,7 @@ struct Window {
 std::array<Window, MAX_WINDOWS> g_windows;
 WindowHandle g_current = NO_WINDOW;
 WindowHandle g_unsuspended = NO_WINDOW;
+WindowHandle g_title_bar = NO_WINDOW;
 int g_work_top = 0;
 
 struct Suspended {
@@ -160,15 +161,26 @@ int PlaceOne(int v, int size, int lo, int span) {
 void SetWorkAreaTop(int row) { g_work_top = std::clamp(row, 0, SCREEN_ROWS - 1); }
 int WorkAreaTop() { return g_work_top; }
 
+int WorkAreaFirstRow() {
+  const Window* bar = Get(g_title_bar);
+  if (!bar) return g_work_top;
+  int below = std::clamp(bar->spec.top + bar->spec.height, 0, SCREEN_ROWS - 1);
+  return std::max(g_work_top, below);
+}
+
+void SetTitleBarWindow(WindowHandle w) { g_title_bar = w; }
+
 void GetScreenCentre(int& row, int& col) {
-  row = g_work_top + (SCREEN_ROWS - g_work_top) / 2;
+  int first = WorkAreaFirstRow();
+  row = first + (SCREEN_ROWS - first) / 2;
   col = SCREEN_COLS / 2;
 }
 
 int PlaceWindow(int row, int col, int height, int width, int& top, int& left) {
-  if (height <= 0 || width <= 0 || width > SCREEN_COLS || height > SCREEN_ROWS - g_work_top)
+  int first = WorkAreaFirstRow();
+  if (height <= 0 || width <= 0 || width > SCREEN_COLS || height > SCREEN_ROWS - first)
     return WINDOW_ERR_PLACE;
-  int t = PlaceOne(row, height, g_work_top, SCREEN_ROWS - g_work_top);
+  int t = PlaceOne(row, height, first, SCREEN_ROWS - first);
   int l = PlaceOne(col, width, 0, SCREEN_COLS);
   if (t < 0 || l < 0 || t + height > SCREEN_ROWS || l + width > SCREEN_COLS)
     return WINDOW_ERR_PLACE;
@@ -214,6 +226,7 @@ void CloseWindow(WindowHandle h) {
   for (auto& s : g_suspended)
     if (s.window == h) s.window = NO_WINDOW;
   if (g_unsuspended == h) g_unsuspended = NO_WINDOW;
+  if (g_title_bar == h) g_title_bar = NO_WINDOW;
   *w = Window{};
 }
 
@@ -410,6 +423,7 @@ void ResetWindows() {
   for (auto& w : g_windows) w = Window{};
   g_current = NO_WINDOW;
   g_unsuspended = NO_WINDOW;
+  g_title_bar = NO_WINDOW;
   g_suspended.clear();
   g_work_top = 0;
 }

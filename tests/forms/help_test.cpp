@@ -1,4 +1,5 @@
 #include "library_fixture.h"
+#include "platform/boxes.h"
 #include "platform/window.h"
 
 namespace {
@@ -210,5 +211,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, HelpBroken,
                                            BrokenPage{"text_area_larger", 12, 30, 0x8021},
                                            BrokenPage{"text_past_the_end", 23, 0x7F, 0x8003}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// A first-page offset at or past the end of the file, however large, is a
+// page past the end: the report gives the end of the file as the position
+// reached, not what a wrapped sum would have found.
+TEST_F(Help, OffsetsPastTheEndAreReportedAtTheEndOfTheFile) {
+  const databuild::Bytes good = databuild::BuildHelpFile(SmallHelp());
+  const size_t base = databuild::KitHeader(4, 1, 0).size();
+  const uint32_t offsets[] = {
+      0xFFFFFFFFu,
+      static_cast<uint32_t>(0x100000000 - base),  // base + offset is 2^32: the file's start, wrapped
+      static_cast<uint32_t>(0x100000000 - base + 24),  // ...or a page head inside the header
+      static_cast<uint32_t>(good.size() - base),  // just past the end
+  };
+  int16_t message = 0;
+  const std::string name = forms::GetError(0x8002, 0, message);
+  const std::string class_line = platform::FormatText(messages[0x810F], {name, static_cast<int>(good.size())});
+  const std::string text = platform::FormatText(messages[0x8105], {"TEST.HLP"}).substr(0, 30);
+  for (uint32_t offset : offsets) {
+    SCOPED_TRACE(offset);
+    databuild::Bytes file = good;
+    databuild::PutU32(file, base + 2 + 4 * 2, offset);  // topic 2's first page
+    WriteHelp(file);
+    ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
+    forms::PushHelp(2);
+    shown.clear();
+    RunHelp({L(LK_ESC), L(LK_ESC)});
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown[0].Contains(class_line)) << shown[0].Dump();
+    EXPECT_TRUE(shown[0].Contains(text)) << shown[0].Dump();
+    forms::PopHelp();
+  }
+}
+
+// As in radioprog's Initial Menu: a four-row title bar and the work area set
+// to row 3. The keys list fills the screen below the bar, and keeps its
+// whole frame when the bar's clock is redrawn a second later.
+TEST_F(Help, KeysListUnderTheTitleBarShowsItsWholeFrame) {
+  forms::OpenHelpFiles(nullptr);
+  ASSERT_GE(platform::OpenTitleBar(2, 3, 3), 0);
+  platform::SetWorkAreaTop(3);
+  forms::PushHelp(-1);
+  int waits = 0;
+  session.Keys().SetOnEmpty([&] {
+    shown.push_back(session.Now());
+    if (waits++ == 0) session.Keys().Logical(LK_HELP);  // from the no-help window
+    else if (waits == 2) session.Keys().Wait(1000);     // the clock ticks over the list
+    else session.Keys().Logical(LK_ESC);
+    return true;
+  });
+  forms::ShowHelp();
+  ASSERT_GE(shown.size(), 3u);
+  const std::string rule(78, '\xCD');
+  for (size_t i : {1u, 2u}) {
+    const harness::Snapshot& keys = shown[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(keys.Row(3), "\xC8" + rule + "\xBC") << keys.Dump();  // the bar's bottom
+    EXPECT_EQ(keys.Row(4), "\xC9" + rule + "\xBB") << keys.Dump();  // the list's top
+    EXPECT_EQ(keys.Row(24), "\xC8" + rule + "\xBC");
+    EXPECT_EQ(keys.Text(5, 1, 12), messages[0x80B2].substr(0, 12));
+  }
+}
 
 }  // namespace

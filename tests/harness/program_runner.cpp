@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,17 @@ void TempDir::Write(const std::string& name, const std::string& text) const {
 void TempDir::Remove(const std::string& name) const {
   std::error_code ec;
   std::filesystem::remove(File(name), ec);
+}
+
+void TempDir::MakeFifo(const std::string& name) const {
+  Remove(name);
+  ::mkfifo(File(name).c_str(), 0666);
+}
+
+void TempDir::MakeLink(const std::string& name, const std::string& target) const {
+  Remove(name);
+  std::error_code ec;
+  std::filesystem::create_symlink(target, File(name), ec);
 }
 
 void TempDir::CopyFrom(const std::string& dir) const {

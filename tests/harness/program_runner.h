@@ -46,6 +46,9 @@ class TempDir {
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
   void Write(const std::string& name, const std::string& text) const;
   void Remove(const std::string& name) const;
+  // Puts a FIFO, or a symbolic link to `target`, in the place of `name`.
+  void MakeFifo(const std::string& name) const;
+  void MakeLink(const std::string& name, const std::string& target) const;
   // Copies every regular file of a directory into this one.
   void CopyFrom(const std::string& dir) const;
 

@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -293,6 +294,51 @@ TEST_F(DosFileTest, OpenAndCreateErrors) {
   int16_t handle = 0;
   ASSERT_EQ(Open("\\dir\\file.txt", OPEN_READ, handle), ERR_NONE);
   EXPECT_EQ(handle, FIRST_FILE_HANDLE);
+}
+
+TEST_F(DosFileTest, OnlyRegularFilesOpenAndNothingElseBlocksTheOpen) {
+  // Reading a FIFO or a device would block or never end: they are files
+  // that are not there. A directory stays what DOS says of it.
+  ASSERT_EQ(::mkfifo((Root() / "fifo.dat").c_str(), 0666), 0);
+  fs::create_symlink("/dev/zero", Root() / "zero.dta");
+  fs::create_directories(Root() / "dir");
+  MakeFile("root/real.dat", "data");
+  fs::create_symlink("real.dat", Root() / "link.dat");
+  struct Case {
+    const char* name;  // below root/, or a host path
+    int mode;
+    int error;
+  };
+  const Case cases[] = {
+      {"fifo.dat", OPEN_READ, ERR_FILE_NOT_FOUND},
+      {"fifo.dat", OPEN_WRITE, ERR_FILE_NOT_FOUND},
+      {"fifo.dat", OPEN_READ_WRITE, ERR_FILE_NOT_FOUND},
+      {"zero.dta", OPEN_READ, ERR_FILE_NOT_FOUND},
+      {"zero.dta", OPEN_READ_WRITE, ERR_FILE_NOT_FOUND},
+      {"/dev/zero", OPEN_READ, ERR_FILE_NOT_FOUND},
+      {"dir", OPEN_READ, ERR_ACCESS_DENIED},
+      {"dir", OPEN_WRITE, ERR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    bool host = c.name[0] == '/';
+    int16_t handle = -1;
+    if (!host) {
+      EXPECT_EQ(Open(std::string("\\") + c.name, c.mode, handle), c.error) << c.name << " mode " << c.mode;
+      EXPECT_EQ(handle, -1) << c.name;
+    }
+    std::string path = host ? std::string(c.name) : (Root() / c.name).string();
+    EXPECT_EQ(OpenHost(path, c.mode, handle), c.error) << path << " mode " << c.mode;
+    EXPECT_EQ(handle, -1) << path;
+  }
+  // A regular file behind a link opens, reads, and is the first handle: the
+  // refused ones kept none.
+  int16_t handle = -1;
+  ASSERT_EQ(Open("LINK.DAT", OPEN_READ, handle), ERR_NONE);
+  EXPECT_EQ(handle, FIRST_FILE_HANDLE);
+  char buffer[8] = {};
+  size_t got = 0;
+  ASSERT_EQ(Read(handle, buffer, sizeof buffer, got), ERR_NONE);
+  EXPECT_EQ(std::string(buffer, got), "data");
 }
 
 TEST_F(DosFileTest, HandleTableHoldsSixtyFourAndReusesClosedHandles) {

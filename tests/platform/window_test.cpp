@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/boxes.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "screen_session.h"
@@ -167,6 +168,45 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{0, 0, 25, 80, 3, WINDOW_ERR_PLACE, 0, 0},
                       PlaceCase{20, 0, 7, 20, 0, WINDOW_ERR_PLACE, 0, 0},
                       PlaceCase{0, 0, 3, 81, 0, WINDOW_ERR_PLACE, 0, 0}));
+
+// A work area set above the bottom of an open title bar (radioprog sets row
+// 3 under its four-row bar) still starts below the bar; explicit rows and a
+// work area set lower are as given.
+TEST(Window, WorkAreaStartsBelowAnOpenTitleBar) {
+  harness::ScreenSession session;
+  WindowHandle bar = OpenTitleBar(2, 3, 3);
+  ASSERT_GE(bar, 0);
+  SetWorkAreaTop(3);
+  struct Case {
+    int row, height, result, top;
+  };
+  const Case cases[] = {
+      {0, 21, 0, 4},                  // the whole work area, frame below the bar
+      {0, 22, WINDOW_ERR_PLACE, 0},   // taller than the work area
+      {0, 5, 0, 4 + (21 - 5) / 2},    // centred in rows 4-24
+      {0x80, 20, 0, 0},               // explicit row 0 stays
+  };
+  for (const Case& c : cases) {
+    int top = -9, left = -9;
+    EXPECT_EQ(PlaceWindow(c.row, 0, c.height, 80, top, left), c.result) << c.height;
+    if (c.result == 0) {
+      EXPECT_EQ(top, c.top) << c.height;
+    }
+  }
+  EXPECT_EQ(WorkAreaTop(), 3);  // the row as set
+  int row = 0, col = 0;
+  GetScreenCentre(row, col);
+  EXPECT_EQ(row, 4 + 21 / 2);
+  SetWorkAreaTop(6);
+  int top = -9, left = -9;
+  ASSERT_EQ(PlaceWindow(0, 0, 19, 80, top, left), 0);
+  EXPECT_EQ(top, 6);
+  // Without the bar the work area is the row set.
+  CloseTitleBar();
+  SetWorkAreaTop(3);
+  ASSERT_EQ(PlaceWindow(0, 0, 22, 80, top, left), 0);
+  EXPECT_EQ(top, 3);
+}
 
 TEST(Window, OpenFailsForWindowsOffTheScreen) {
   harness::ScreenSession session;

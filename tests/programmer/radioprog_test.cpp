@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"no_index", [](harness::TempDir& w) { w.Remove("signal.ndx"); }, 318},
         SignalCase{"no_data", [](harness::TempDir& w) { w.Remove("signal.dta"); }, 317},
         SignalCase{"no_files", [](harness::TempDir& w) { w.Remove("signal.dta"); w.Remove("signal.ndx"); }, 317},
+        // Neither a FIFO nor a device is a file: they are missing, and
+        // never hold up the start.
+        SignalCase{"data_is_a_fifo", [](harness::TempDir& w) { w.MakeFifo("signal.dta"); }, 317},
+        SignalCase{"data_is_dev_zero", [](harness::TempDir& w) { w.MakeLink("signal.dta", "/dev/zero"); }, 317},
+        SignalCase{"index_is_a_fifo", [](harness::TempDir& w) { w.MakeFifo("signal.ndx"); }, 318},
         SignalCase{"sum_differs", [](harness::TempDir& w) { w.Write("signal.dta", std::string("X\x01")); }, 319},
         SignalCase{"index_too_short", [](harness::TempDir& w) { w.Write("signal.ndx", std::string("abc")); }, 319}),
     [](const auto& c) { return std::string(c.param.name); });
@@ -113,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartupFailures,
     ::testing::Values(
         StartupFailure{"no_message_file", [](harness::TempDir& w) { w.Remove("SYS$MSG.DAT"); },
+                       [] { return std::string("The system message library file \"SYS$MSG.DAT\" could not be opened."); }},
+        StartupFailure{"message_file_is_a_fifo", [](harness::TempDir& w) { w.MakeFifo("SYS$MSG.DAT"); },
+                       [] { return std::string("The system message library file \"SYS$MSG.DAT\" could not be opened."); }},
+        StartupFailure{"message_file_is_dev_zero", [](harness::TempDir& w) { w.MakeLink("SYS$MSG.DAT", "/dev/zero"); },
                        [] { return std::string("The system message library file \"SYS$MSG.DAT\" could not be opened."); }},
         StartupFailure{"message_file_of_another_version",
                        [](harness::TempDir& w) { w.Write("SYS$MSG.DAT", databuild::BuildMessageFile(testprog::LibraryMessages(), 1, 1)); },

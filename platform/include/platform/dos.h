@@ -76,11 +76,14 @@ const DriveMap& CurrentDriveMap();
 int ResolvePath(std::string_view path, std::string& host_path);
 
 // --- Files -----------------------------------------------------------------
+// Opens an existing file. Only a regular file is one: a directory is 5
+// (access denied), as on DOS; a FIFO, a device or a socket is 2 (file not
+// found), and never blocks the open.
 int Open(std::string_view path, int mode, int16_t& handle);
 // Creates or truncates; the handle is read/write.
 int Create(std::string_view path, uint8_t attributes, int16_t& handle);
-// Opens a host path (the library files found through PATH); names are
-// looked up without regard to case, as on the drives.
+// Opens a host path (the library files found through PATH) as Open does;
+// names are looked up without regard to case, as on the drives.
 int OpenHost(std::string_view host_path, int mode, int16_t& handle);
 // Reads until n bytes or the end of the file; got < n only at the end.
 int Read(int16_t handle, void* buffer, size_t n, size_t& got);

@@ -33,11 +33,18 @@ struct WindowSpec {
 };
 
 // Placement: a coordinate with bit 7 set is explicit (its low 7 bits), 0 is
-// centred (rows in the work area below the title bar), any other value is
-// explicit. Returns 0 and the corner, or WINDOW_ERR_PLACE.
+// centred (rows in the work area), any other value is explicit. Returns 0
+// and the corner, or WINDOW_ERR_PLACE.
 int PlaceWindow(int row, int col, int height, int width, int& top, int& left);
+// The work area runs from the row set here to the bottom of the screen, but
+// never over the title bar: while that is open it starts below it.
+// WorkAreaTop is the row as set (forms placed explicitly at the work area
+// count from it); WorkAreaFirstRow is where the work area starts.
 void SetWorkAreaTop(int row);
 int WorkAreaTop();
+int WorkAreaFirstRow();
+// The title bar's window, or NO_WINDOW; closing the window forgets it.
+void SetTitleBarWindow(WindowHandle w);
 // Centre of the work area.
 void GetScreenCentre(int& row, int& col);
 
