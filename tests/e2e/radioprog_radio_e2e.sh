@@ -13,17 +13,33 @@ WORK_DIR="${3:?}"
 
 cd "$WORK_DIR" || fail "no work directory $WORK_DIR"
 path_file="$TMUX_DIR/radio-path"
-"$RADIO" --eeprom sample-radio.eep --path-file "$path_file" >/dev/null 2>&1 &
-radio=$!
-trap 'kill $radio 2>/dev/null; tmux_cleanup' EXIT
-for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
-[ -s "$path_file" ] || fail "the test radio did not start"
-
 wrapper="$TMUX_DIR/with-radio"
-printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$(cat "$path_file")" "$PROGRAM" > "$wrapper"
-chmod +x "$wrapper"
-tmux_start 80 25 "$wrapper"
-wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+radio=""
+trap 'stop_radio; tmux_cleanup' EXIT
+
+stop_radio() {
+  [ -n "$radio" ] || return 0
+  kill "$radio" 2>/dev/null
+  wait "$radio" 2>/dev/null
+  radio=""
+}
+
+# with_radio [TESTRADIO OPTIONS...]: a new test radio with the sample
+# personality, and radioprog in the pane with COM1 on it, at its Initial Menu.
+with_radio() {
+  stop_radio
+  rm -f "$path_file"
+  "$RADIO" --eeprom sample-radio.eep --path-file "$path_file" "$@" >/dev/null 2>&1 &
+  radio=$!
+  for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
+  [ -s "$path_file" ] || fail "the test radio ($*) did not start"
+  printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$(cat "$path_file")" "$PROGRAM" > "$wrapper"
+  chmod +x "$wrapper"
+  tmux_start 80 25 "$wrapper"
+  wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+}
+
+with_radio
 t send-keys -t probe Enter
 wait_for "the first form" screen_has "Key Function Selection"
 screen_has "F1-Help    F2-S.Plan" || fail "no function-key line"
@@ -50,16 +66,7 @@ wait_for "radioprog to end" program_ended
 
 # A radio that answers slowly (a read of some seconds): the wait box is on
 # the terminal while the read runs, and the first form follows it.
-kill $radio 2>/dev/null
-wait $radio 2>/dev/null
-rm -f "$path_file"
-"$RADIO" --eeprom sample-radio.eep --path-file "$path_file" --delay-us 2000 >/dev/null 2>&1 &
-radio=$!
-for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
-[ -s "$path_file" ] || fail "the slow test radio did not start"
-printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$(cat "$path_file")" "$PROGRAM" > "$wrapper"
-tmux_start 80 25 "$wrapper"
-wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+with_radio --delay-us 2000
 t send-keys -t probe Enter
 wait_for "the wait box during the read" screen_has "Please wait"
 screen_has "Key Function Selection" && fail "the read ended before the wait box was seen"
@@ -71,16 +78,7 @@ wait_for "radioprog to end" program_ended
 
 # The lead pulled out half-way through the read: no reply, message 310
 # with the reason, and the program answers its keys again.
-kill $radio 2>/dev/null
-wait $radio 2>/dev/null
-rm -f "$path_file"
-"$RADIO" --eeprom sample-radio.eep --path-file "$path_file" --hang-up-at 300 >/dev/null 2>&1 &
-radio=$!
-for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
-[ -s "$path_file" ] || fail "the test radio that hangs up did not start"
-printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$(cat "$path_file")" "$PROGRAM" > "$wrapper"
-tmux_start 80 25 "$wrapper"
-wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+with_radio --hang-up-at 300
 t send-keys -t probe Enter
 wait_for "message 310 after the hang-up" screen_has "No data is being received from the mobile."
 screen_has "hung up" || fail "message 310 without the reason"
@@ -92,7 +90,7 @@ wait_for "radioprog to end after the hang-up" program_ended
 [ "$(program_status)" = "0" ] || fail "exit status $(program_status) after the hang-up, not 0"
 
 # No radio at the other end: no reply, message 310, the menu again.
-kill $radio 2>/dev/null
+stop_radio
 printf '#!/bin/sh\nZLP_COM1=/dev/no-such-lead exec %s\n' "$PROGRAM" > "$wrapper"
 tmux_start 80 25 "$wrapper"
 wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
