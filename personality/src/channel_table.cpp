@@ -35,19 +35,19 @@ constexpr Masked FREQUENCY{"NNNLNNNNN", "000.00000", "00000000"};
 // The fields of visible row 0; the other rows are the same three lines
 // further down, with their own channel number.
 constexpr std::array<FieldDef, CHANNEL_ROW_FIELDS> ROW_FIELDS = {{
-    {NONE, {}, {LINE_A, 1}, 3, 0x09, NONE, Int{1}},
-    {82, {LINE_A, 5}, {LINE_A, 10}, 3, 0x00, 22, Toggle{}},
-    {MSG_EMPTY, {LINE_A, 16}, {LINE_A, 16}, 10, 0x18, 23, FREQUENCY},
-    {MSG_EMPTY, {LINE_A, 26}, {LINE_A, 29}, 3, 0x18, 24, Toggle{}},
-    {MSG_EMPTY, {LINE_A, 34}, {LINE_A, 36}, 1, 0x18, 25, Char{}},
-    {83, {LINE_B, 5}, {LINE_B, 10}, 3, 0x18, 26, Toggle{}},
-    {NONE, {}, {LINE_B, 16}, 10, 0x18, 27, FREQUENCY},
-    {NONE, {}, {LINE_B, 29}, 3, 0x18, 28, Toggle{}},
-    {NONE, {}, {LINE_B, 36}, 1, 0x18, 29, Char{}},
-    {87, {LINE_A, 43}, {LINE_A, 52}, 3, 0x18, 30, Toggle{}},
-    {88, {LINE_A, 58}, {LINE_A, 74}, 3, 0x18, 31, Toggle{}},
-    {89, {LINE_B, 43}, {LINE_B, 52}, 4, 0x18, 32, Toggle{MSG_LOW, MSG_HIGH}},
-    {90, {LINE_B, 58}, {LINE_B, 74}, 3, 0x18, 33, Toggle{}},
+    {CH_NUMBER, NONE, {}, {LINE_A, 1}, 3, 0x09, NONE, Int{1}},
+    {CH_RX_VALID, 82, {LINE_A, 5}, {LINE_A, 10}, 3, 0x00, 22, Toggle{}},
+    {CH_RX_FREQUENCY, MSG_EMPTY, {LINE_A, 16}, {LINE_A, 16}, 10, 0x18, 23, FREQUENCY},
+    {CH_RX_LOCKOUT, MSG_EMPTY, {LINE_A, 26}, {LINE_A, 29}, 3, 0x18, 24, Toggle{}},
+    {CH_RX_CTCSS, MSG_EMPTY, {LINE_A, 34}, {LINE_A, 36}, 1, 0x18, 25, Char{}},
+    {CH_TX_VALID, 83, {LINE_B, 5}, {LINE_B, 10}, 3, 0x18, 26, Toggle{}},
+    {CH_TX_FREQUENCY, NONE, {}, {LINE_B, 16}, 10, 0x18, 27, FREQUENCY},
+    {CH_TX_LOCKOUT, NONE, {}, {LINE_B, 29}, 3, 0x18, 28, Toggle{}},
+    {CH_TX_CTCSS, NONE, {}, {LINE_B, 36}, 1, 0x18, 29, Char{}},
+    {CH_SELCALL, 87, {LINE_A, 43}, {LINE_A, 52}, 3, 0x18, 30, Toggle{}},
+    {CH_COMMUNITY_REPEATER, 88, {LINE_A, 58}, {LINE_A, 74}, 3, 0x18, 31, Toggle{}},
+    {CH_POWER, 89, {LINE_B, 43}, {LINE_B, 52}, 4, 0x18, 32, Toggle{MSG_LOW, MSG_HIGH}},
+    {CH_VALID_SCAN, 90, {LINE_B, 58}, {LINE_B, 74}, 3, 0x18, 33, Toggle{}},
 }};
 
 constexpr bool row_options_are_initial_states() {
@@ -57,10 +57,11 @@ constexpr bool row_options_are_initial_states() {
   return true;
 }
 static_assert(row_options_are_initial_states(), "the row fields start with the channels' initial option words");
+static_assert(rows_in_order(ROW_FIELDS), "the row's columns stand in ChannelMember order");
 
 constexpr std::array<FieldDef, CHANNEL_TABLE_FIELD_COUNT> channel_table_fields() {
   std::array<FieldDef, CHANNEL_TABLE_FIELD_COUNT> fields{{
-      heading(MSG_HEADING, {0, 1}, {0, 0}, 0x08),
+      heading(CHANNEL_TABLE_HEADING, MSG_HEADING, {0, 1}, {0, 0}, 0x08),
   }};
   for (int r = 0; r < VISIBLE_CHANNEL_ROWS; ++r) {
     const auto down = static_cast<uint8_t>(ROW_PITCH * r);
@@ -69,13 +70,15 @@ constexpr std::array<FieldDef, CHANNEL_TABLE_FIELD_COUNT> channel_table_fields()
       if (f.label != NONE) f.label_at.row = static_cast<uint8_t>(f.label_at.row + down);
       f.at.row = static_cast<uint8_t>(f.at.row + down);
       if (m == CH_NUMBER) f.data = Int{static_cast<int16_t>(r + 1)};
-      fields[static_cast<size_t>(channel_field_index(r, m))] = f;
+      f.name = static_cast<uint8_t>(channel_field_index(r, m));
+      fields[static_cast<size_t>(f.name)] = f;
     }
   }
   return fields;
 }
 
 constexpr auto CHANNEL_TABLE_FIELDS = channel_table_fields();
+static_assert(rows_in_order(CHANNEL_TABLE_FIELDS));
 
 }  // namespace
 

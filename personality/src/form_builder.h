@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "forms/forms.h"
+#include "personality/form_fields.h"
 
 namespace personality::detail {
 
@@ -69,6 +70,7 @@ struct Heading {
 using FieldData = std::variant<Toggle, Char, Masked, Text, Int, Long, List, Heading>;
 
 struct FieldDef {
+  uint8_t name;   // the field's name in form_fields.h: its index
   int16_t label;  // message number or NONE
   At label_at;
   At at;
@@ -82,14 +84,14 @@ struct FieldDef {
 constexpr Options below_2_hidden(uint16_t at_level) { return {at_level, 0x38}; }
 
 // The usual No/Yes toggle, three columns wide, starting at No.
-constexpr FieldDef yes_no(int16_t label, At label_at, At at, Options options, int16_t help) {
-  return {label, label_at, at, 3, options, help, Toggle{}};
+constexpr FieldDef yes_no(uint8_t name, int16_t label, At label_at, At at, Options options, int16_t help) {
+  return {name, label, label_at, at, 3, options, help, Toggle{}};
 }
 
 // A heading line: a one-column text field that only carries its label. The
 // builder marks it so that it is skipped whatever its option word says.
-constexpr FieldDef heading(int16_t label, At label_at, At at, Options options, uint8_t size = 3) {
-  return {label, label_at, at, 1, options, NONE, Heading{size}};
+constexpr FieldDef heading(uint8_t name, int16_t label, At label_at, At at, Options options, uint8_t size = 3) {
+  return {name, label, label_at, at, 1, options, NONE, Heading{size}};
 }
 
 // An item list of a form: its texts and where its pick window opens.
@@ -105,6 +107,14 @@ struct FormDef {
   std::span<const ListDef> lists = {};
   int16_t help = NONE;
 };
+
+// Every row stands where its name says: a field that moves takes its name
+// with it, and a name that no longer fits its row fails the build.
+constexpr bool rows_in_order(std::span<const FieldDef> fields) {
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name != i) return false;
+  return true;
+}
 
 // Every list field names a list of its form (checked at compile time).
 constexpr bool lists_fit(std::span<const FieldDef> fields, size_t list_count) {

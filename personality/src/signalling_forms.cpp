@@ -31,46 +31,46 @@ constexpr ListDef DECODE_LISTS[] = {TONE_PERIODS, TONE_SETS};
 constexpr Options D_RESPONSE = below_2_hidden(0x18);
 
 constexpr FieldDef DECODE_FIELDS[] = {
-    {11, {0, 20}, {0, 43}, 9, 0x18, 49, Text{9, UPPER}},
-    {12, {1, 20}, {1, 43}, 9, 0x18, 79, Text{9, UPPER}},
-    {13, {2, 20}, {2, 43}, 9, 0x18, 80, Text{9, UPPER}},
-    {15, {4, 20}, {4, 43}, 15, 0x18, 50, List{D_PERIODS}},
-    {14, {5, 20}, {5, 43}, 15, D_RESPONSE, 51, List{D_SETS}},
-    heading(78, {7, 1}, {7, 0}, D_RESPONSE),
+    {DecodeField::INDIVIDUAL_IDENTITY, 11, {0, 20}, {0, 43}, 9, 0x18, 49, Text{9, UPPER}},
+    {DecodeField::GROUP_IDENTITY, 12, {1, 20}, {1, 43}, 9, 0x18, 79, Text{9, UPPER}},
+    {DecodeField::RESET_IDENTITY, 13, {2, 20}, {2, 43}, 9, 0x18, 80, Text{9, UPPER}},
+    {DecodeField::TONE_PERIOD, 15, {4, 20}, {4, 43}, 15, 0x18, 50, List{D_PERIODS}},
+    {DecodeField::TONE_SET, 14, {5, 20}, {5, 43}, 15, D_RESPONSE, 51, List{D_SETS}},
+    heading(DecodeField::RESPONSES_HEADING, 78, {7, 1}, {7, 0}, D_RESPONSE),
     // Individual decode responses.
-    yes_no(344, {8, 3}, {8, 21}, D_RESPONSE, 52),
-    yes_no(21, {9, 3}, {9, 21}, D_RESPONSE, 53),
-    yes_no(22, {10, 3}, {10, 21}, D_RESPONSE, 54),
-    yes_no(23, {11, 3}, {11, 21}, D_RESPONSE, 55),
-    yes_no(24, {12, 3}, {12, 21}, D_RESPONSE, 56),
-    yes_no(25, {13, 3}, {13, 21}, D_RESPONSE, 57),
-    yes_no(26, {14, 3}, {14, 21}, D_RESPONSE, 58),
-    yes_no(412, {15, 3}, {15, 21}, D_RESPONSE, 155),
-    yes_no(79, {16, 3}, {16, 21}, D_RESPONSE, 59),
+    yes_no(DecodeField::INDIVIDUAL_CONTINUOUS_ALERT, 344, {8, 3}, {8, 21}, D_RESPONSE, 52),
+    yes_no(DecodeField::INDIVIDUAL_URGENT_ALERT, 21, {9, 3}, {9, 21}, D_RESPONSE, 53),
+    yes_no(DecodeField::INDIVIDUAL_TIMED_RESET, 22, {10, 3}, {10, 21}, D_RESPONSE, 54),
+    yes_no(DecodeField::INDIVIDUAL_ACKNOWLEDGE, 23, {11, 3}, {11, 21}, D_RESPONSE, 55),
+    yes_no(DecodeField::INDIVIDUAL_DELAYED_ACK, 24, {12, 3}, {12, 21}, D_RESPONSE, 56),
+    yes_no(DecodeField::INDIVIDUAL_EXT_OUTPUT_ON, 25, {13, 3}, {13, 21}, D_RESPONSE, 57),
+    yes_no(DecodeField::INDIVIDUAL_EXT_OUTPUT_TIMED, 26, {14, 3}, {14, 21}, D_RESPONSE, 58),
+    yes_no(DecodeField::INDIVIDUAL_EXT_OUTPUT_URGENT, 412, {15, 3}, {15, 21}, D_RESPONSE, 155),
+    yes_no(DecodeField::INDIVIDUAL_CALLED_INDIC_ON, 79, {16, 3}, {16, 21}, D_RESPONSE, 59),
     // Group decode responses.
-    yes_no(20, {8, 29}, {8, 46}, D_RESPONSE, 61),
-    yes_no(80, {9, 29}, {9, 46}, D_RESPONSE, 62),
-    yes_no(27, {10, 29}, {10, 46}, D_RESPONSE, 60),
-    yes_no(28, {11, 29}, {11, 46}, D_RESPONSE, 63),
-    yes_no(22, {12, 29}, {12, 46}, D_RESPONSE, 64),
-    yes_no(29, {13, 29}, {13, 46}, D_RESPONSE, 65),
-    yes_no(23, {14, 29}, {14, 46}, D_RESPONSE, 66),
+    yes_no(DecodeField::GROUP_NORMAL_ALERT, 20, {8, 29}, {8, 46}, D_RESPONSE, 61),
+    yes_no(DecodeField::GROUP_GROUP_ALERT, 80, {9, 29}, {9, 46}, D_RESPONSE, 62),
+    yes_no(DecodeField::GROUP_UNMUTE_SELCALL, 27, {10, 29}, {10, 46}, D_RESPONSE, 60),
+    yes_no(DecodeField::GROUP_CALLED_INDIC_ON, 28, {11, 29}, {11, 46}, D_RESPONSE, 63),
+    yes_no(DecodeField::GROUP_TIMED_RESET, 22, {12, 29}, {12, 46}, D_RESPONSE, 64),
+    yes_no(DecodeField::GROUP_INHIBIT_PTT, 29, {13, 29}, {13, 46}, D_RESPONSE, 65),
+    yes_no(DecodeField::GROUP_ACKNOWLEDGE, 23, {14, 29}, {14, 46}, D_RESPONSE, 66),
     // Reset decode responses.
-    yes_no(31, {8, 54}, {8, 71}, D_RESPONSE, 67),
-    yes_no(30, {9, 54}, {9, 71}, D_RESPONSE, 68),
-    yes_no(32, {10, 54}, {10, 71}, D_RESPONSE, 69),
-    yes_no(33, {11, 54}, {11, 71}, D_RESPONSE, 70),
-    yes_no(34, {12, 54}, {12, 71}, D_RESPONSE, 71),
-    yes_no(35, {13, 54}, {13, 71}, D_RESPONSE, 72),
-    yes_no(36, {14, 54}, {14, 71}, D_RESPONSE, 73),
+    yes_no(DecodeField::RESET_URGENT_DECODE_1, 31, {8, 54}, {8, 71}, D_RESPONSE, 67),
+    yes_no(DecodeField::RESET_MUTE_SELCALL, 30, {9, 54}, {9, 71}, D_RESPONSE, 68),
+    yes_no(DecodeField::RESET_STOP_ALERTS, 32, {10, 54}, {10, 71}, D_RESPONSE, 69),
+    yes_no(DecodeField::RESET_CALLED_INDIC_OFF, 33, {11, 54}, {11, 71}, D_RESPONSE, 70),
+    yes_no(DecodeField::RESET_ACKNOWLEDGE, 34, {12, 54}, {12, 71}, D_RESPONSE, 71),
+    yes_no(DecodeField::RESET_NORMAL_ALERT, 35, {13, 54}, {13, 71}, D_RESPONSE, 72),
+    yes_no(DecodeField::RESET_EXT_OUTPUT_OFF, 36, {14, 54}, {14, 71}, D_RESPONSE, 73),
     // Group remote reset responses.
-    heading(91, {16, 36}, {16, 35}, D_RESPONSE),
-    yes_no(92, {17, 28}, {17, 46}, D_RESPONSE, 74),
-    yes_no(155, {18, 28}, {18, 46}, D_RESPONSE, 75),
-    yes_no(93, {17, 54}, {17, 71}, D_RESPONSE, 76),
-    yes_no(94, {18, 54}, {18, 71}, D_RESPONSE, 77),
+    heading(DecodeField::REMOTE_RESET_HEADING, 91, {16, 36}, {16, 35}, D_RESPONSE),
+    yes_no(DecodeField::REMOTE_RESET_MUTE_SELCALL, 92, {17, 28}, {17, 46}, D_RESPONSE, 74),
+    yes_no(DecodeField::REMOTE_RESET_CALLED_INDIC_OFF, 155, {18, 28}, {18, 46}, D_RESPONSE, 75),
+    yes_no(DecodeField::REMOTE_RESET_CANCEL_ALERTS, 93, {17, 54}, {17, 71}, D_RESPONSE, 76),
+    yes_no(DecodeField::REMOTE_RESET_EXT_OUTPUT_OFF, 94, {18, 54}, {18, 71}, D_RESPONSE, 77),
 };
-static_assert(std::size(DECODE_FIELDS) == 34);
+static_assert(rows_in_order(DECODE_FIELDS) && std::size(DECODE_FIELDS) == DecodeField::COUNT);
 static_assert(lists_fit(DECODE_FIELDS, std::size(DECODE_LISTS)));
 
 // --- Encode Signalling Options ---------------------------------------------------
@@ -81,40 +81,40 @@ constexpr Options E_OPTION = below_2_hidden(0x18);
 
 // Seven encode identities, each with its tone period and queueing.
 constexpr FieldDef ENCODE_FIELDS[] = {
-    heading(104, {1, 2}, {1, 0}, 0x08),
-    {96, {3, 2}, {3, 40}, 11, 0x18, 78, Text{11, UPPER}},
-    {MSG_EMPTY, {3, 55}, {3, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {MSG_EMPTY, {3, 70}, {3, 71}, 3, 0x18, 88, Toggle{}},
-    {97, {4, 2}, {4, 40}, 11, 0x18, 81, Text{11, UPPER}},
-    {MSG_EMPTY, {4, 55}, {4, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {MSG_EMPTY, {4, 70}, {4, 71}, 3, 0x18, 88, Toggle{}},
-    {98, {5, 2}, {5, 40}, 11, 0x18, 82, Text{11, UPPER}},
-    {MSG_EMPTY, {5, 55}, {5, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {MSG_EMPTY, {5, 70}, {5, 71}, 3, 0x18, 88, Toggle{}},
-    {99, {6, 2}, {6, 40}, 11, 0x18, 83, Text{11, UPPER}},
-    {MSG_EMPTY, {6, 55}, {6, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {MSG_EMPTY, {6, 70}, {6, 71}, 3, 0x18, 88, Toggle{}},
-    {100, {7, 2}, {7, 40}, 11, 0x18, 84, Text{11, UPPER}},
-    {MSG_EMPTY, {7, 55}, {7, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {MSG_EMPTY, {7, 70}, {7, 71}, 3, 0x18, 88, Toggle{}},
-    {101, {8, 2}, {8, 40}, 11, 0x18, 85, Text{11, UPPER}},
-    {MSG_EMPTY, {8, 55}, {8, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {MSG_EMPTY, {8, 70}, {8, 71}, 3, 0x18, 88, Toggle{}},
-    {102, {9, 2}, {9, 40}, 11, 0x18, 86, Text{11, UPPER}},
-    {MSG_EMPTY, {9, 55}, {9, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {MSG_EMPTY, {9, 70}, {9, 71}, 3, 0x18, 88, Toggle{}},
-    heading(105, {11, 2}, {11, 0}, E_OPTION),
-    {106, {13, 2}, {13, 24}, 15, E_OPTION, 89, List{E_SETS}},
-    {107, {15, 2}, {15, 24}, 5, E_OPTION, 90, Int{600}},
-    yes_no(108, {16, 2}, {16, 24}, E_OPTION, 91),
-    {109, {17, 2}, {17, 24}, 2, E_OPTION, 92, Char{'F'}},
-    {110, {18, 2}, {18, 24}, 5, E_OPTION, 93, Int{100}},
-    yes_no(111, {15, 41}, {15, 66}, E_OPTION, 94),
-    {112, {16, 41}, {16, 66}, 2, E_OPTION, 95, Char{'E'}},
-    {113, {17, 41}, {17, 66}, 2, E_OPTION, 96, Char{'A'}},
-    {114, {18, 41}, {18, 66}, 2, E_OPTION, 97, Char{'C'}},
+    heading(EncodeField::HEADING, 104, {1, 2}, {1, 0}, 0x08),
+    {EncodeField::INDIVIDUAL_IDENTITY_1, 96, {3, 2}, {3, 40}, 11, 0x18, 78, Text{11, UPPER}},
+    {EncodeField::INDIVIDUAL_IDENTITY_1_TONE_PERIOD, MSG_EMPTY, {3, 55}, {3, 57}, 8, 0x18, 87, List{E_PERIODS}},
+    {EncodeField::INDIVIDUAL_IDENTITY_1_QUEUEING, MSG_EMPTY, {3, 70}, {3, 71}, 3, 0x18, 88, Toggle{}},
+    {EncodeField::INDIVIDUAL_IDENTITY_2, 97, {4, 2}, {4, 40}, 11, 0x18, 81, Text{11, UPPER}},
+    {EncodeField::INDIVIDUAL_IDENTITY_2_TONE_PERIOD, MSG_EMPTY, {4, 55}, {4, 57}, 8, 0x18, 87, List{E_PERIODS}},
+    {EncodeField::INDIVIDUAL_IDENTITY_2_QUEUEING, MSG_EMPTY, {4, 70}, {4, 71}, 3, 0x18, 88, Toggle{}},
+    {EncodeField::INDIVIDUAL_IDENTITY_3, 98, {5, 2}, {5, 40}, 11, 0x18, 82, Text{11, UPPER}},
+    {EncodeField::INDIVIDUAL_IDENTITY_3_TONE_PERIOD, MSG_EMPTY, {5, 55}, {5, 57}, 8, 0x18, 87, List{E_PERIODS}},
+    {EncodeField::INDIVIDUAL_IDENTITY_3_QUEUEING, MSG_EMPTY, {5, 70}, {5, 71}, 3, 0x18, 88, Toggle{}},
+    {EncodeField::EMERGENCY_IDENTITY_1, 99, {6, 2}, {6, 40}, 11, 0x18, 83, Text{11, UPPER}},
+    {EncodeField::EMERGENCY_IDENTITY_1_TONE_PERIOD, MSG_EMPTY, {6, 55}, {6, 57}, 8, 0x18, 87, List{E_PERIODS}},
+    {EncodeField::EMERGENCY_IDENTITY_1_QUEUEING, MSG_EMPTY, {6, 70}, {6, 71}, 3, 0x18, 88, Toggle{}},
+    {EncodeField::EMERGENCY_IDENTITY_2, 100, {7, 2}, {7, 40}, 11, 0x18, 84, Text{11, UPPER}},
+    {EncodeField::EMERGENCY_IDENTITY_2_TONE_PERIOD, MSG_EMPTY, {7, 55}, {7, 57}, 8, 0x18, 87, List{E_PERIODS}},
+    {EncodeField::EMERGENCY_IDENTITY_2_QUEUEING, MSG_EMPTY, {7, 70}, {7, 71}, 3, 0x18, 88, Toggle{}},
+    {EncodeField::INDIVIDUAL_CALL_ACK, 101, {8, 2}, {8, 40}, 11, 0x18, 85, Text{11, UPPER}},
+    {EncodeField::INDIVIDUAL_CALL_ACK_TONE_PERIOD, MSG_EMPTY, {8, 55}, {8, 57}, 8, 0x18, 87, List{E_PERIODS}},
+    {EncodeField::INDIVIDUAL_CALL_ACK_QUEUEING, MSG_EMPTY, {8, 70}, {8, 71}, 3, 0x18, 88, Toggle{}},
+    {EncodeField::RESET_CALL_ACK, 102, {9, 2}, {9, 40}, 11, 0x18, 86, Text{11, UPPER}},
+    {EncodeField::RESET_CALL_ACK_TONE_PERIOD, MSG_EMPTY, {9, 55}, {9, 57}, 8, 0x18, 87, List{E_PERIODS}},
+    {EncodeField::RESET_CALL_ACK_QUEUEING, MSG_EMPTY, {9, 70}, {9, 71}, 3, 0x18, 88, Toggle{}},
+    heading(EncodeField::OPTIONS_HEADING, 105, {11, 2}, {11, 0}, E_OPTION),
+    {EncodeField::TONE_SET, 106, {13, 2}, {13, 24}, 15, E_OPTION, 89, List{E_SETS}},
+    {EncodeField::LEAD_IN_DELAY, 107, {15, 2}, {15, 24}, 5, E_OPTION, 90, Int{600}},
+    yes_no(EncodeField::LEAD_IN_TONE_REQUIRED, 108, {16, 2}, {16, 24}, E_OPTION, 91),
+    {EncodeField::LEAD_IN_TONE, 109, {17, 2}, {17, 24}, 2, E_OPTION, 92, Char{'F'}},
+    {EncodeField::LEAD_OUT_DELAY, 110, {18, 2}, {18, 24}, 5, E_OPTION, 93, Int{100}},
+    yes_no(EncodeField::SPECIAL_NO_TONE, 111, {15, 41}, {15, 66}, E_OPTION, 94),
+    {EncodeField::REPEAT_TONE, 112, {16, 41}, {16, 66}, 2, E_OPTION, 95, Char{'E'}},
+    {EncodeField::GROUP_TONE, 113, {17, 41}, {17, 66}, 2, E_OPTION, 96, Char{'A'}},
+    {EncodeField::RESET_TONE, 114, {18, 41}, {18, 66}, 2, E_OPTION, 97, Char{'C'}},
 };
-static_assert(std::size(ENCODE_FIELDS) == 32);
+static_assert(rows_in_order(ENCODE_FIELDS) && std::size(ENCODE_FIELDS) == EncodeField::COUNT);
 static_assert(lists_fit(ENCODE_FIELDS, std::size(ENCODE_LISTS)));
 
 // --- Microphone Operations ---------------------------------------------------------
@@ -125,34 +125,34 @@ constexpr ListDef MICROPHONE_LISTS[] = {{ANI_MODE_ITEMS}};
 constexpr Options M_RESPONSE = below_2_hidden(0x00);
 
 constexpr FieldDef MICROPHONE_FIELDS[] = {
-    yes_no(336, {1, 4}, {1, 26}, 0x00, 145),
-    {115, {3, 2}, {3, 26}, 4, 0x00, 113, Int{}},
-    {116, {4, 2}, {4, 26}, 4, 0x00, 114, Int{}},
-    {117, {1, 45}, {1, 67}, 4, 0x18, 115, Int{}},
-    {418, {3, 43}, {3, 67}, 4, 0x00, 166, Int{}},
-    {419, {4, 43}, {4, 67}, 4, 0x00, 167, Int{}},
-    heading(118, {6, 2}, {6, 0}, M_RESPONSE),
+    yes_no(MicrophoneField::TX_INHIBIT, 336, {1, 4}, {1, 26}, 0x00, 145),
+    {MicrophoneField::TX_LIMIT_TIMER, 115, {3, 2}, {3, 26}, 4, 0x00, 113, Int{}},
+    {MicrophoneField::RE_PTT_LIMIT_TIMER, 116, {4, 2}, {4, 26}, 4, 0x00, 114, Int{}},
+    {MicrophoneField::TIMED_ANI_TIMER, 117, {1, 45}, {1, 67}, 4, 0x18, 115, Int{}},
+    {MicrophoneField::CONVERSATION_TIMER, 418, {3, 43}, {3, 67}, 4, 0x00, 166, Int{}},
+    {MicrophoneField::RE_CONVERSATION_TIMER, 419, {4, 43}, {4, 67}, 4, 0x00, 167, Int{}},
+    heading(MicrophoneField::CRADLE_HEADING, 118, {6, 2}, {6, 0}, M_RESPONSE),
     // Remove cradle.
-    {119, {8, 4}, {8, 26}, 11, M_RESPONSE, 122, List{M_ANI, ANI_DISABLED}},
-    {120, {9, 4}, {9, 26}, 3, M_RESPONSE, 123, Int{1}},
-    yes_no(121, {10, 4}, {10, 26}, M_RESPONSE, 124),
-    yes_no(122, {11, 4}, {11, 26}, M_RESPONSE, 125),
-    yes_no(123, {12, 4}, {12, 26}, M_RESPONSE, 126),
-    yes_no(124, {13, 4}, {13, 26}, M_RESPONSE, 127),
+    {MicrophoneField::REMOVE_CRADLE_SEND_ANI, 119, {8, 4}, {8, 26}, 11, M_RESPONSE, 122, List{M_ANI, ANI_DISABLED}},
+    {MicrophoneField::REMOVE_CRADLE_INDIVIDUAL_ENCODE, 120, {9, 4}, {9, 26}, 3, M_RESPONSE, 123, Int{1}},
+    yes_no(MicrophoneField::REMOVE_CRADLE_UNMUTE_CTCSS, 121, {10, 4}, {10, 26}, M_RESPONSE, 124),
+    yes_no(MicrophoneField::REMOVE_CRADLE_UNMUTE_SELCALL, 122, {11, 4}, {11, 26}, M_RESPONSE, 125),
+    yes_no(MicrophoneField::REMOVE_CRADLE_DISABLE_TIMED_RESET, 123, {12, 4}, {12, 26}, M_RESPONSE, 126),
+    yes_no(MicrophoneField::REMOVE_CRADLE_SET_ON_CALL, 124, {13, 4}, {13, 26}, M_RESPONSE, 127),
     // Replace cradle.
-    yes_no(125, {8, 45}, {8, 67}, M_RESPONSE, 116),
-    {126, {9, 45}, {9, 67}, 3, M_RESPONSE, 117, Int{1}},
-    yes_no(127, {10, 45}, {10, 67}, M_RESPONSE, 118),
-    yes_no(128, {11, 45}, {11, 67}, M_RESPONSE, 119),
-    yes_no(129, {12, 45}, {12, 67}, M_RESPONSE, 120),
-    yes_no(130, {13, 45}, {13, 67}, M_RESPONSE, 121),
+    yes_no(MicrophoneField::REPLACE_CRADLE_SEND_ANI, 125, {8, 45}, {8, 67}, M_RESPONSE, 116),
+    {MicrophoneField::REPLACE_CRADLE_INDIVIDUAL_ENCODE, 126, {9, 45}, {9, 67}, 3, M_RESPONSE, 117, Int{1}},
+    yes_no(MicrophoneField::REPLACE_CRADLE_MUTE_CTCSS, 127, {10, 45}, {10, 67}, M_RESPONSE, 118),
+    yes_no(MicrophoneField::REPLACE_CRADLE_MUTE_SELCALL, 128, {11, 45}, {11, 67}, M_RESPONSE, 119),
+    yes_no(MicrophoneField::REPLACE_CRADLE_ENABLE_TIMED_RESET, 129, {12, 45}, {12, 67}, M_RESPONSE, 120),
+    yes_no(MicrophoneField::REPLACE_CRADLE_CLEAR_ON_CALL, 130, {13, 45}, {13, 67}, M_RESPONSE, 121),
     // PTT on and off.
-    heading(131, {15, 2}, {15, 0}, M_RESPONSE),
-    yes_no(134, {17, 4}, {17, 26}, M_RESPONSE, 130),
-    {133, {18, 4}, {18, 26}, 11, M_RESPONSE, 129, List{M_ANI, ANI_DISABLED}},
-    {132, {18, 45}, {18, 67}, 11, M_RESPONSE, 128, List{M_ANI, ANI_DISABLED}},
+    heading(MicrophoneField::PTT_HEADING, 131, {15, 2}, {15, 0}, M_RESPONSE),
+    yes_no(MicrophoneField::PTT_ON_UNMUTE_SELCALL, 134, {17, 4}, {17, 26}, M_RESPONSE, 130),
+    {MicrophoneField::PTT_ON_SEND_ANI, 133, {18, 4}, {18, 26}, 11, M_RESPONSE, 129, List{M_ANI, ANI_DISABLED}},
+    {MicrophoneField::PTT_OFF_SEND_ANI, 132, {18, 45}, {18, 67}, 11, M_RESPONSE, 128, List{M_ANI, ANI_DISABLED}},
 };
-static_assert(std::size(MICROPHONE_FIELDS) == 23);
+static_assert(rows_in_order(MICROPHONE_FIELDS) && std::size(MICROPHONE_FIELDS) == MicrophoneField::COUNT);
 static_assert(lists_fit(MICROPHONE_FIELDS, std::size(MICROPHONE_LISTS)));
 
 // --- General Selcall Options -------------------------------------------------------
@@ -163,30 +163,30 @@ constexpr Options S_OPTION = below_2_hidden(0x00);
 constexpr Options S_KEY = below_2_hidden(0x18);
 
 constexpr FieldDef SELCALL_FIELDS[] = {
-    yes_no(157, {1, 19}, {1, 49}, 0x18, 100),
-    yes_no(158, {3, 19}, {3, 49}, 0x18, 101),
-    {159, {5, 19}, {5, 49}, 10, 0x18, 102, List{S_GROUP_TYPES}},
-    yes_no(246, {7, 19}, {7, 49}, S_OPTION, 14),
-    yes_no(413, {9, 19}, {9, 49}, S_OPTION, 150),
-    heading(164, {11, 2}, {11, 0}, S_OPTION),
+    yes_no(SelcallField::THIRD_TONE_RESET, 157, {1, 19}, {1, 49}, 0x18, 100),
+    yes_no(SelcallField::OPEN_SELCALL, 158, {3, 19}, {3, 49}, 0x18, 101),
+    {SelcallField::DECODE_GROUP_TYPE, 159, {5, 19}, {5, 49}, 10, 0x18, 102, List{S_GROUP_TYPES}},
+    yes_no(SelcallField::FIVE_PLUS_ONE, 246, {7, 19}, {7, 49}, S_OPTION, 14),
+    yes_no(SelcallField::EXTENDED_FIRST_TONE, 413, {9, 19}, {9, 49}, S_OPTION, 150),
+    heading(SelcallField::SEND_KEYS_HEADING, 164, {11, 2}, {11, 0}, S_OPTION),
     // Send-1 key.
-    yes_no(165, {12, 4}, {12, 28}, S_KEY, 103),
-    yes_no(166, {13, 4}, {13, 28}, S_KEY, 104),
-    yes_no(167, {14, 4}, {14, 28}, S_KEY, 110),
-    yes_no(168, {15, 4}, {15, 28}, S_KEY, 105),
-    {169, {16, 4}, {16, 28}, 3, S_KEY, 106, Int{1}},
-    yes_no(414, {17, 4}, {17, 28}, S_KEY, 151),
-    yes_no(415, {18, 4}, {18, 28}, S_KEY, 152),
+    yes_no(SelcallField::SEND_1_UNMUTE_SELCALL, 165, {12, 4}, {12, 28}, S_KEY, 103),
+    yes_no(SelcallField::SEND_1_INHIBITED_ON_CARRIER, 166, {13, 4}, {13, 28}, S_KEY, 104),
+    yes_no(SelcallField::SEND_1_INHIBITED_ON_PTT, 167, {14, 4}, {14, 28}, S_KEY, 110),
+    yes_no(SelcallField::SEND_1_DEQUEUE_ON_REPRESS, 168, {15, 4}, {15, 28}, S_KEY, 105),
+    {SelcallField::SEND_1_IDENTITY, 169, {16, 4}, {16, 28}, 3, S_KEY, 106, Int{1}},
+    yes_no(SelcallField::SEND_1_FRENCH_ENCODING, 414, {17, 4}, {17, 28}, S_KEY, 151),
+    yes_no(SelcallField::SEND_1_START_TIMED_RESET, 415, {18, 4}, {18, 28}, S_KEY, 152),
     // Send-2 key.
-    yes_no(174, {12, 44}, {12, 68}, S_KEY, 107),
-    yes_no(170, {13, 44}, {13, 68}, S_KEY, 108),
-    yes_no(172, {14, 44}, {14, 68}, S_KEY, 111),
-    yes_no(173, {15, 44}, {15, 68}, S_KEY, 109),
-    {171, {16, 44}, {16, 68}, 3, S_KEY, 112, Int{1}},
-    yes_no(416, {17, 44}, {17, 68}, S_KEY, 153),
-    yes_no(417, {18, 44}, {18, 68}, S_KEY, 154),
+    yes_no(SelcallField::SEND_2_UNMUTE_SELCALL, 174, {12, 44}, {12, 68}, S_KEY, 107),
+    yes_no(SelcallField::SEND_2_INHIBITED_ON_CARRIER, 170, {13, 44}, {13, 68}, S_KEY, 108),
+    yes_no(SelcallField::SEND_2_INHIBITED_ON_PTT, 172, {14, 44}, {14, 68}, S_KEY, 111),
+    yes_no(SelcallField::SEND_2_DEQUEUE_ON_REPRESS, 173, {15, 44}, {15, 68}, S_KEY, 109),
+    {SelcallField::SEND_2_IDENTITY, 171, {16, 44}, {16, 68}, 3, S_KEY, 112, Int{1}},
+    yes_no(SelcallField::SEND_2_FRENCH_ENCODING, 416, {17, 44}, {17, 68}, S_KEY, 153),
+    yes_no(SelcallField::SEND_2_START_TIMED_RESET, 417, {18, 44}, {18, 68}, S_KEY, 154),
 };
-static_assert(std::size(SELCALL_FIELDS) == 20);
+static_assert(rows_in_order(SELCALL_FIELDS) && std::size(SELCALL_FIELDS) == SelcallField::COUNT);
 static_assert(lists_fit(SELCALL_FIELDS, std::size(SELCALL_LISTS)));
 
 // --- French Signalling Options -----------------------------------------------------
@@ -196,19 +196,19 @@ constexpr ListDef FRENCH_LISTS[] = {TONE_PERIODS};
 constexpr Options F_OPTION = below_2_hidden(0x18);
 
 constexpr FieldDef FRENCH_FIELDS[] = {
-    yes_no(400, {1, 17}, {1, 53}, F_OPTION, 156),
-    yes_no(409, {3, 17}, {3, 53}, F_OPTION, 157),
-    yes_no(402, {5, 17}, {5, 53}, F_OPTION, 158),
-    {403, {7, 17}, {7, 53}, 3, F_OPTION, 159, Int{1}},
-    heading(404, {9, 7}, {9, 6}, F_OPTION, 2),
-    {405, {11, 7}, {11, 46}, 11, F_OPTION, 160, Text{11, UPPER}},
-    {MSG_EMPTY, {11, 61}, {11, 63}, 8, F_OPTION, 162, List{F_PERIODS}},
-    {406, {12, 7}, {12, 46}, 11, F_OPTION, 161, Text{11, UPPER}},
-    {MSG_EMPTY, {12, 61}, {12, 63}, 8, F_OPTION, 163, List{F_PERIODS}},
-    yes_no(407, {14, 17}, {14, 53}, F_OPTION, 164),
-    {408, {16, 17}, {16, 53}, 3, F_OPTION, 165, Int{}},
+    yes_no(FrenchField::FRENCH_DECODING, 400, {1, 17}, {1, 53}, F_OPTION, 156),
+    yes_no(FrenchField::CALLER_IDENTITY_FIRST, 409, {3, 17}, {3, 53}, F_OPTION, 157),
+    yes_no(FrenchField::ENCODE_REPEATER_IDENTITY, 402, {5, 17}, {5, 53}, F_OPTION, 158),
+    {FrenchField::POWER_ON_REPEATER, 403, {7, 17}, {7, 53}, 3, F_OPTION, 159, Int{1}},
+    heading(FrenchField::REPEATERS_HEADING, 404, {9, 7}, {9, 6}, F_OPTION, 2),
+    {FrenchField::REPEATER_IDENTITY_1, 405, {11, 7}, {11, 46}, 11, F_OPTION, 160, Text{11, UPPER}},
+    {FrenchField::REPEATER_1_TONE_PERIOD, MSG_EMPTY, {11, 61}, {11, 63}, 8, F_OPTION, 162, List{F_PERIODS}},
+    {FrenchField::REPEATER_IDENTITY_2, 406, {12, 7}, {12, 46}, 11, F_OPTION, 161, Text{11, UPPER}},
+    {FrenchField::REPEATER_2_TONE_PERIOD, MSG_EMPTY, {12, 61}, {12, 63}, 8, F_OPTION, 163, List{F_PERIODS}},
+    yes_no(FrenchField::CALLED_PARTY_ONLY, 407, {14, 17}, {14, 53}, F_OPTION, 164),
+    {FrenchField::IGNORE_TIMER, 408, {16, 17}, {16, 53}, 3, F_OPTION, 165, Int{}},
 };
-static_assert(std::size(FRENCH_FIELDS) == 11);
+static_assert(rows_in_order(FRENCH_FIELDS) && std::size(FRENCH_FIELDS) == FrenchField::COUNT);
 static_assert(lists_fit(FRENCH_FIELDS, std::size(FRENCH_LISTS)));
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The personality while it is edited: the channel table with the option
 // words of its fields, and the 13 forms whose field values are the rest of
 // the personality. The codec, the rules, the signalling plan and printing
-// address the fields by index, so every form keeps its field order.
+// address the fields by the names of form_fields.h, and read and set them
+// through field_values.h.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "personality/field_values.h"
+#include "personality/form_fields.h"
 
 namespace personality {
 
@@ -66,10 +69,11 @@ constexpr ChannelFieldStates INITIAL_CHANNEL_FIELD_STATES = {
 extern std::array<ChannelRow, CHANNEL_ROW_COUNT> channel_rows;
 extern std::array<ChannelFieldStates, CHANNEL_ROW_COUNT> channel_field_states;
 
-// CHANNEL TABLE form: field 0 is the heading, then the visible rows.
+// CHANNEL TABLE form: the heading, then the visible rows.
+constexpr int CHANNEL_TABLE_HEADING = 0;
 constexpr int CHANNEL_TABLE_FIELD_COUNT = 1 + VISIBLE_CHANNEL_ROWS * CHANNEL_ROW_FIELDS;
 constexpr int channel_field_index(int visible_row, int member) {
-  return 1 + CHANNEL_ROW_FIELDS * visible_row + member;
+  return CHANNEL_TABLE_HEADING + 1 + CHANNEL_ROW_FIELDS * visible_row + member;
 }
 
 // --- Forms -------------------------------------------------------------------------

@@ -195,6 +195,35 @@ constexpr SendKeyBits send_key_bits(uint16_t address) {
 constexpr SendKeyBits SEND_1_KEY_BITS = send_key_bits(SEND_1_KEY_ADDRESS);
 constexpr SendKeyBits SEND_2_KEY_BITS = send_key_bits(SEND_2_KEY_ADDRESS);
 
+// Decode responses: individual 0x54, group 0x55, reset 0x56, group remote
+// reset 0x6A.
+constexpr ImageField INDIVIDUAL_CONTINUOUS_ALERT_BIT = image_bit(INDIVIDUAL_RESPONSES_ADDRESS, 7);
+constexpr ImageField INDIVIDUAL_URGENT_ALERT_BIT = image_bit(INDIVIDUAL_RESPONSES_ADDRESS, 6);
+constexpr ImageField INDIVIDUAL_TIMED_RESET_BIT = image_bit(INDIVIDUAL_RESPONSES_ADDRESS, 5);
+constexpr ImageField INDIVIDUAL_ACKNOWLEDGE_BIT = image_bit(INDIVIDUAL_RESPONSES_ADDRESS, 4);
+constexpr ImageField INDIVIDUAL_DELAYED_ACK_BIT = image_bit(INDIVIDUAL_RESPONSES_ADDRESS, 3);
+constexpr ImageField INDIVIDUAL_EXT_OUTPUT_ON_BIT = image_bit(INDIVIDUAL_RESPONSES_ADDRESS, 2);
+constexpr ImageField INDIVIDUAL_EXT_OUTPUT_TIMED_BIT = image_bit(INDIVIDUAL_RESPONSES_ADDRESS, 1);
+constexpr ImageField INDIVIDUAL_CALLED_INDIC_ON_BIT = image_bit(INDIVIDUAL_RESPONSES_ADDRESS, 0);
+constexpr ImageField GROUP_UNMUTE_SELCALL_BIT = image_bit(GROUP_RESPONSES_ADDRESS, 7);
+constexpr ImageField GROUP_NORMAL_ALERT_BIT = image_bit(GROUP_RESPONSES_ADDRESS, 6);
+constexpr ImageField GROUP_GROUP_ALERT_BIT = image_bit(GROUP_RESPONSES_ADDRESS, 5);
+constexpr ImageField GROUP_CALLED_INDIC_ON_BIT = image_bit(GROUP_RESPONSES_ADDRESS, 4);
+constexpr ImageField GROUP_TIMED_RESET_BIT = image_bit(GROUP_RESPONSES_ADDRESS, 3);
+constexpr ImageField GROUP_INHIBIT_PTT_BIT = image_bit(GROUP_RESPONSES_ADDRESS, 2);
+constexpr ImageField GROUP_ACKNOWLEDGE_BIT = image_bit(GROUP_RESPONSES_ADDRESS, 1);
+constexpr ImageField RESET_URGENT_DECODE_1_BIT = image_bit(RESET_RESPONSES_ADDRESS, 7);
+constexpr ImageField RESET_DECODE_MUTE_SELCALL_BIT = image_bit(RESET_RESPONSES_ADDRESS, 6);
+constexpr ImageField RESET_DECODE_STOP_ALERTS_BIT = image_bit(RESET_RESPONSES_ADDRESS, 5);
+constexpr ImageField RESET_DECODE_CALLED_INDIC_OFF_BIT = image_bit(RESET_RESPONSES_ADDRESS, 4);
+constexpr ImageField RESET_DECODE_ACKNOWLEDGE_BIT = image_bit(RESET_RESPONSES_ADDRESS, 3);
+constexpr ImageField RESET_DECODE_NORMAL_ALERT_BIT = image_bit(RESET_RESPONSES_ADDRESS, 2);
+constexpr ImageField RESET_DECODE_EXT_OUTPUT_OFF_BIT = image_bit(RESET_RESPONSES_ADDRESS, 1);
+constexpr ImageField REMOTE_RESET_MUTE_SELCALL_BIT = image_bit(GROUP_REMOTE_RESET_ADDRESS, 6);
+constexpr ImageField REMOTE_RESET_CANCEL_ALERTS_BIT = image_bit(GROUP_REMOTE_RESET_ADDRESS, 5);
+constexpr ImageField REMOTE_RESET_CALLED_INDIC_OFF_BIT = image_bit(GROUP_REMOTE_RESET_ADDRESS, 4);
+constexpr ImageField REMOTE_RESET_EXT_OUTPUT_OFF_BIT = image_bit(GROUP_REMOTE_RESET_ADDRESS, 1);
+
 // Cradle removed (0x5E) and replaced (0x5F).
 constexpr ImageField REMOVE_CRADLE_ANI_FIELD{REMOVE_CRADLE_ADDRESS, 6, 2};
 constexpr ImageField REMOVE_CRADLE_ENCODE_2_BIT = image_bit(REMOVE_CRADLE_ADDRESS, 5);  // encode 1 or 2, less 1
