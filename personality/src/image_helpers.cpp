@@ -24,13 +24,16 @@ constexpr double BAND_E_SWITCH_STEP = 7500.0, BAND_E_HALF_SWITCH_STEP = 9375.0;
 
 struct IdentityField {
   forms::FormRecord* const* form;
-  size_t field;
+  int field;
   size_t limit;  // characters looked at
 };
 constexpr IdentityField IDENTITY_FIELDS[] = {
-    {&encode_form, 1, 10},  {&encode_form, 4, 10},  {&encode_form, 7, 10}, {&encode_form, 10, 10},
-    {&encode_form, 13, 10}, {&encode_form, 16, 10}, {&encode_form, 19, 10}, {&french_form, 5, 10},
-    {&french_form, 7, 10},  {&decode_form, 0, 8},   {&decode_form, 1, 8},  {&decode_form, 2, 8},
+    {&encode_form, encode_identity_field(0), 10},   {&encode_form, encode_identity_field(1), 10},
+    {&encode_form, encode_identity_field(2), 10},   {&encode_form, encode_identity_field(3), 10},
+    {&encode_form, encode_identity_field(4), 10},   {&encode_form, encode_identity_field(5), 10},
+    {&encode_form, encode_identity_field(6), 10},   {&french_form, FrenchField::REPEATER_IDENTITY_1, 10},
+    {&french_form, FrenchField::REPEATER_IDENTITY_2, 10}, {&decode_form, DecodeField::INDIVIDUAL_IDENTITY, 8},
+    {&decode_form, DecodeField::GROUP_IDENTITY, 8}, {&decode_form, DecodeField::RESET_IDENTITY, 8},
 };
 
 bool on_raster(double distance, double step) {
@@ -145,11 +148,7 @@ uint8_t convert_code_to_char(uint16_t code) {
 uint16_t find_highest_char_count(char c) {
   uint16_t highest = 0;
   for (const IdentityField& id : IDENTITY_FIELDS) {
-    forms::FormRecord* form = *id.form;
-    if (!form || id.field >= form->fields.size()) continue;
-    const std::string* text = form->fields[id.field].TextValue();
-    if (!text) continue;
-    const std::string_view looked_at = std::string_view(*text).substr(0, id.limit);
+    const std::string_view looked_at = text_of(*id.form, id.field).substr(0, id.limit);
     highest = std::max(highest, static_cast<uint16_t>(std::count(looked_at.begin(), looked_at.end(), c)));
   }
   return highest;

@@ -14,21 +14,41 @@ using forms::FieldRecord;
 
 bool g_view_current = false;
 
-constexpr int FIRST_ROW_FIELD = 1;          // row 0's channel number
-constexpr int LAST_ROW_NUMBER_FIELD = 66;   // row 5's channel number
+constexpr int TOP_ROW = 0, BOTTOM_ROW = pf::VISIBLE_CHANNEL_ROWS - 1;
 constexpr uint16_t DISABLED = forms::FIELD_OPT_DISABLED;
 
-FieldRecord& row_field(int row, int member) {
-  return pf::channel_table_form->fields[static_cast<size_t>(pf::channel_field_index(row, member))];
+constexpr uint8_t field_at(int row, int member) { return static_cast<uint8_t>(pf::channel_field_index(row, member)); }
+
+// A row's two screen lines, column by column: what lies below each field
+// of line A.
+struct LinePair {
+  pf::ChannelMember line_a, line_b;
+};
+constexpr LinePair LINE_PAIRS[] = {
+    {pf::CH_RX_VALID, pf::CH_TX_VALID},     {pf::CH_RX_FREQUENCY, pf::CH_TX_FREQUENCY},
+    {pf::CH_RX_LOCKOUT, pf::CH_TX_LOCKOUT}, {pf::CH_RX_CTCSS, pf::CH_TX_CTCSS},
+    {pf::CH_SELCALL, pf::CH_POWER},         {pf::CH_COMMUNITY_REPEATER, pf::CH_VALID_SCAN},
+};
+
+bool is_top_line_a(uint8_t c) {
+  for (const LinePair& p : LINE_PAIRS)
+    if (c == field_at(TOP_ROW, p.line_a)) return true;
+  return false;
 }
 
+bool is_in_bottom_row(uint8_t c) {
+  return c >= field_at(BOTTOM_ROW, pf::CH_RX_VALID) && c <= field_at(BOTTOM_ROW, pf::CH_VALID_SCAN);
+}
+
+FieldRecord& row_field(int row, int member) { return pf::channel_table_form->fields[field_at(row, member)]; }
+
 int16_t first_visible() {
-  int16_t* v = pf::channel_table_form->fields[FIRST_ROW_FIELD].IntValue();
+  int16_t* v = row_field(TOP_ROW, pf::CH_NUMBER).IntValue();
   return v ? *v : 0;
 }
 
 int16_t last_visible() {
-  int16_t* v = pf::channel_table_form->fields[LAST_ROW_NUMBER_FIELD].IntValue();
+  int16_t* v = row_field(BOTTOM_ROW, pf::CH_NUMBER).IntValue();
   return v ? *v : 0;
 }
 
@@ -147,13 +167,15 @@ void refresh_channel_view() {
   if (!g_view_current) load_channel_rows();
 }
 
+// The rows moved under the cursor: up from the top row's line A lands on
+// its line B, down from the bottom row's line B on its line A.
 uint8_t find_field_after_scroll(int direction, uint8_t c) {
-  if (direction == 1 && c >= 2 && c <= 5) return static_cast<uint8_t>(c + 4);
-  if (direction == 1 && (c == 10 || c == 11)) return static_cast<uint8_t>(c + 2);
-  if (direction == 2 && c >= 71 && c <= 74) return static_cast<uint8_t>(c - 4);
-  if (direction == 2 && (c == 77 || c == 78)) return static_cast<uint8_t>(c - 2);
-  if (direction == 3) return 13;
-  if (direction == 4) return 67;
+  for (const LinePair& p : LINE_PAIRS) {
+    if (direction == 1 && c == field_at(TOP_ROW, p.line_a)) return field_at(TOP_ROW, p.line_b);
+    if (direction == 2 && c == field_at(BOTTOM_ROW, p.line_b)) return field_at(BOTTOM_ROW, p.line_a);
+  }
+  if (direction == 3) return field_at(TOP_ROW, pf::CH_VALID_SCAN);
+  if (direction == 4) return field_at(BOTTOM_ROW, pf::CH_RX_VALID);
   return c;
 }
 
@@ -173,7 +195,7 @@ uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t fie
   for (int r = 0; r < pf::VISIBLE_CHANNEL_ROWS; ++r) fill_row(r, last - 4 + r);
   uint8_t result = find_field_after_scroll(direction, form.current);
   if (direction == 2 && real_field(form, result) && (form.fields[result].options & forms::FIELD_OPT_SKIP))
-    result = 67;
+    result = field_at(BOTTOM_ROW, pf::CH_RX_VALID);
   return result;
 }
 
@@ -181,7 +203,7 @@ uint8_t move_in_channel_table(forms::FormRecord& form, uint8_t field, int move) 
   if (!real_field(form, field)) return form.current;
   uint8_t result;
   if (move == 0) {
-    result = walk(form, field, field == 0 ? 6 : 5);
+    result = walk(form, field, field == pf::CHANNEL_TABLE_HEADING ? 6 : 5);
   } else if (move >= 1 && move <= 6) {
     result = walk(form, follow_link(form.fields[field], move), move);
   } else {
@@ -190,8 +212,8 @@ uint8_t move_in_channel_table(forms::FormRecord& form, uint8_t field, int move) 
   if (move >= 1 && move <= 4 && result == forms::LINK_NONE) {
     const uint8_t c = form.current;
     int direction = 0;
-    if (move == 1 && (c == 2 || c == 3 || c == 4 || c == 5 || c == 10 || c == 11)) direction = 1;
-    else if (move == 2 && c >= 67 && c <= 78) direction = 2;
+    if (move == 1 && is_top_line_a(c)) direction = 1;
+    else if (move == 2 && is_in_bottom_row(c)) direction = 2;
     else if (move == 3) direction = 3;
     else if (move == 4) direction = 4;
     if (direction) {

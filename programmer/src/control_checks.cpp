@@ -4,6 +4,7 @@
 #include <array>
 
 #include "forms/messages.h"
+#include "personality/field_values.h"
 #include "personality/forms.h"
 #include "personality/options.h"
 #include "personality/radio_link.h"
@@ -15,7 +16,6 @@ namespace programmer {
 namespace {
 
 namespace pf = personality;
-using forms::FieldRecord;
 using forms::FormRecord;
 
 constexpr std::array<const char*, 6> SUPPORTED_CONTROL_CODES = {
@@ -28,58 +28,30 @@ constexpr int16_t MSG_EXTERNAL_ALARM_DECODE = 321, MSG_COVERT_MIC = 322, MSG_ALA
                   MSG_CRADLE = 356, MSG_SEND_KEYS_REPEATER = 326, MSG_VARIABLE_DIGITS = 350;
 constexpr int KEY_CTCSS_DISABLE = 12, KEY_EXTERNAL_ALERT = 13, KEY_REPEATER_SELECT = 14;
 
-FieldRecord* field_of(FormRecord* form, int i) {
-  return (form && i >= 0 && i < static_cast<int>(form->fields.size())) ? &form->fields[static_cast<size_t>(i)]
-                                                                        : nullptr;
-}
+using pf::is_on;
+using pf::number_of;
+using pf::option_of;
+using pf::set_number;
+using pf::set_option;
+using pf::set_toggle;
+using pf::text_of;
+using Alarm = pf::AlarmField;
+using Decode = pf::DecodeField;
+using French = pf::FrenchField;
+using Microphone = pf::MicrophoneField;
+using Selcall = pf::SelcallField;
+using TimedReset = pf::TimedResetField;
 
-bool on(FormRecord* form, int i) {
-  FieldRecord* f = field_of(form, i);
-  uint8_t* v = f ? f->ByteValue() : nullptr;
-  return v && *v != 0;
-}
-
-void set_toggle(FormRecord* form, int i, uint8_t value) {
-  if (FieldRecord* f = field_of(form, i))
-    if (uint8_t* v = f->ByteValue()) *v = value;
-}
-
-std::string text_of(FormRecord* form, int i) {
-  FieldRecord* f = field_of(form, i);
-  std::string* t = f ? f->TextValue() : nullptr;
-  return t ? *t : std::string();
-}
-
-void clear_text(FormRecord* form, int i) {
-  if (FieldRecord* f = field_of(form, i))
-    if (std::string* t = f->TextValue()) t->clear();
-}
+void clear_text(FormRecord* form, int i) { pf::set_text(form, i, std::string()); }
 
 void clear_if_zero(FormRecord* form, int i) {
   if (text_of(form, i) == "0") clear_text(form, i);
 }
 
-int option_of(FormRecord* form, int i) {
-  FieldRecord* f = field_of(form, i);
-  return f ? pf::find_option_index(*f) : -1;
-}
-
-int32_t number_of(FormRecord* form, int i) {
-  FieldRecord* f = field_of(form, i);
-  if (!f) return 0;
-  if (int16_t* v = f->IntValue()) return *v;
-  if (int32_t* v = f->LongValue()) return *v;
-  if (uint8_t* v = f->ByteValue()) return *v;
-  return 0;
-}
-
-void set_number(FormRecord* form, int i, int32_t value) {
-  FieldRecord* f = field_of(form, i);
-  if (!f) return;
-  if (int16_t* v = f->IntValue()) *v = static_cast<int16_t>(value);
-  else if (int32_t* v2 = f->LongValue()) *v2 = value;
-  else if (uint8_t* v3 = f->ByteValue()) *v3 = static_cast<uint8_t>(value);
-}
+// The Mask 6 toggles of the General Selcall Options form.
+constexpr int MASK6_SELCALL_TOGGLES[] = {Selcall::EXTENDED_FIRST_TONE, Selcall::SEND_1_FRENCH_ENCODING,
+                                         Selcall::SEND_2_FRENCH_ENCODING, Selcall::SEND_1_START_TIMED_RESET,
+                                         Selcall::SEND_2_START_TIMED_RESET};
 
 bool row_zero_used() {
   const pf::ChannelRow& r = pf::channel_rows[0];
@@ -116,7 +88,7 @@ int16_t read_radio_mask_type(int16_t& status) {
   return code.substr(9) == "88021" ? 6 : 4;
 }
 
-void empty_reset_decode_identity() { clear_text(pf::decode_form, 2); }
+void empty_reset_decode_identity() { clear_text(pf::decode_form, Decode::RESET_IDENTITY); }
 
 int16_t check_before_programming(int16_t& status, bool& empty_reset_identity) {
   empty_reset_identity = false;
@@ -140,27 +112,31 @@ int16_t check_before_programming(int16_t& status, bool& empty_reset_identity) {
   if (digits == "21600" || digits == "21730" || digits == "22150" || digits == "22330") {
     // Taken effect only once the write goes ahead: a refused write keeps
     // the technician's identity.
-    const std::string individual = text_of(pf::decode_form, 0);
-    if (!individual.empty() && text_of(pf::decode_form, 2).rfind(individual, 0) == 0) empty_reset_identity = true;
+    const std::string_view individual = text_of(pf::decode_form, Decode::INDIVIDUAL_IDENTITY);
+    if (!individual.empty() && text_of(pf::decode_form, Decode::RESET_IDENTITY).starts_with(individual))
+      empty_reset_identity = true;
   }
   if (digits == "21600") {
-    for (int f : {11, 12, 28, 33})
-      if (on(pf::decode_form, f)) refuse(MSG_EXTERNAL_ALARM_DECODE);
-    if (on(pf::alarm_form, 5)) refuse(MSG_COVERT_MIC);
-    if (number_of(pf::alarm_form, 6) == 1) refuse(MSG_ALARM_REPEAT);
-    if (on(pf::alarm_form, 7)) refuse(MSG_EXTERNAL_ALARM_INPUT);
-    if (option_of(pf::alarm_form, 3) == 2) refuse(MSG_ON_OFF_DISPLAY);
-    if (option_of(pf::factory_form, 4) == 1) refuse(MSG_64_CHANNELS);
-    if ((on(pf::microphone_form, 11) && on(pf::microphone_form, 12)) ||
-        (on(pf::microphone_form, 17) && on(pf::microphone_form, 18)))
+    for (int f : {Decode::INDIVIDUAL_EXT_OUTPUT_ON, Decode::INDIVIDUAL_EXT_OUTPUT_TIMED, Decode::RESET_EXT_OUTPUT_OFF,
+                  Decode::REMOTE_RESET_EXT_OUTPUT_OFF})
+      if (is_on(pf::decode_form, f)) refuse(MSG_EXTERNAL_ALARM_DECODE);
+    if (is_on(pf::alarm_form, Alarm::COVERT_MICROPHONE)) refuse(MSG_COVERT_MIC);
+    if (number_of(pf::alarm_form, Alarm::EMERGENCY_REPEAT) == 1) refuse(MSG_ALARM_REPEAT);
+    if (is_on(pf::alarm_form, Alarm::INITIATED_EXTERNALLY)) refuse(MSG_EXTERNAL_ALARM_INPUT);
+    if (option_of(pf::alarm_form, Alarm::DISPLAY_MODE) == 2) refuse(MSG_ON_OFF_DISPLAY);
+    if (option_of(pf::factory_form, pf::FactoryField::CONFIGURATION) == 1) refuse(MSG_64_CHANNELS);
+    if ((is_on(pf::microphone_form, Microphone::REMOVE_CRADLE_DISABLE_TIMED_RESET) &&
+         is_on(pf::microphone_form, Microphone::REMOVE_CRADLE_SET_ON_CALL)) ||
+        (is_on(pf::microphone_form, Microphone::REPLACE_CRADLE_ENABLE_TIMED_RESET) &&
+         is_on(pf::microphone_form, Microphone::REPLACE_CRADLE_CLEAR_ON_CALL)))
       refuse(MSG_CRADLE);
     bool repeater_send = std::any_of(pf::channel_rows.begin(), pf::channel_rows.end(),
                                      [](const pf::ChannelRow& r) { return r.community_repeater && r.selcall; });
     if (repeater_send && send_key_selected()) refuse(MSG_SEND_KEYS_REPEATER);
   } else if (digits == "21730") {
-    if (number_of(pf::alarm_form, 6) == 1) refuse(MSG_ALARM_REPEAT);
-    for (int f : {0, 1, 2}) {
-      std::string id = text_of(pf::decode_form, f).substr(0, 8);
+    if (number_of(pf::alarm_form, Alarm::EMERGENCY_REPEAT) == 1) refuse(MSG_ALARM_REPEAT);
+    for (int f : {Decode::INDIVIDUAL_IDENTITY, Decode::GROUP_IDENTITY, Decode::RESET_IDENTITY}) {
+      const std::string_view id = text_of(pf::decode_form, f).substr(0, 8);
       if (std::count(id.begin(), id.end(), 'V') > 1) {
         refuse(MSG_VARIABLE_DIGITS);
         break;
@@ -176,53 +152,69 @@ int16_t check_before_programming(int16_t& status, bool& empty_reset_identity) {
 }
 
 bool are_mask6_options_used() {
-  if (text_of(pf::alarm_form, 0) == "0" || on(pf::alarm_form, 2) || on(pf::alarm_form, 8)) return true;
+  if (text_of(pf::alarm_form, Alarm::ALARM_CHANNEL) == "0" || is_on(pf::alarm_form, Alarm::FRENCH_ENCODING) ||
+      is_on(pf::alarm_form, Alarm::EXIT_ON_POWER_OFF_ON))
+    return true;
   if (mobile_configuration == 0 && row_zero_used()) return true;
-  if (on(pf::decode_form, 13)) return true;
-  if (on(pf::french_form, 0) || on(pf::french_form, 1) || on(pf::french_form, 2)) return true;
-  if (number_of(pf::french_form, 3) != 1) return true;
-  if (!text_of(pf::french_form, 5).empty() || !text_of(pf::french_form, 7).empty()) return true;
-  if (option_of(pf::french_form, 6) > 0 || option_of(pf::french_form, 8) > 0) return true;
-  if (on(pf::french_form, 9) || number_of(pf::french_form, 10) != 0) return true;
-  for (int f : {4, 11, 18, 12, 19})
-    if (on(pf::selcall_form, f)) return true;
+  if (is_on(pf::decode_form, Decode::INDIVIDUAL_EXT_OUTPUT_URGENT)) return true;
+  if (is_on(pf::french_form, French::FRENCH_DECODING) || is_on(pf::french_form, French::CALLER_IDENTITY_FIRST) ||
+      is_on(pf::french_form, French::ENCODE_REPEATER_IDENTITY))
+    return true;
+  if (number_of(pf::french_form, French::POWER_ON_REPEATER) != 1) return true;
+  if (!text_of(pf::french_form, French::REPEATER_IDENTITY_1).empty() ||
+      !text_of(pf::french_form, French::REPEATER_IDENTITY_2).empty())
+    return true;
+  if (option_of(pf::french_form, French::REPEATER_1_TONE_PERIOD) > 0 ||
+      option_of(pf::french_form, French::REPEATER_2_TONE_PERIOD) > 0)
+    return true;
+  if (is_on(pf::french_form, French::CALLED_PARTY_ONLY) || number_of(pf::french_form, French::IGNORE_TIMER) != 0)
+    return true;
+  for (int f : MASK6_SELCALL_TOGGLES)
+    if (is_on(pf::selcall_form, f)) return true;
   if (is_key_function_selected(KEY_CTCSS_DISABLE) || is_key_function_selected(KEY_EXTERNAL_ALERT) ||
       is_key_function_selected(KEY_REPEATER_SELECT))
     return true;
-  if (number_of(pf::microphone_form, 4) != 0 || number_of(pf::microphone_form, 5) != 0) return true;
-  for (int f = 1; f <= 11; ++f)
+  if (number_of(pf::microphone_form, Microphone::CONVERSATION_TIMER) != 0 ||
+      number_of(pf::microphone_form, Microphone::RE_CONVERSATION_TIMER) != 0)
+    return true;
+  for (int f = pf::ScanGroupField::PRIORITY_CHANNEL; f <= pf::ScanGroupField::SCAN_CHANNEL_10; ++f)
     if (text_of(pf::scan_group_form, f) == "0") return true;
-  if (on(pf::timed_reset_form, 7) || on(pf::timed_reset_form, 8) || number_of(pf::timed_reset_form, 9) != 0) return true;
+  if (is_on(pf::timed_reset_form, TimedReset::EXT_OUTPUT_OFF) || is_on(pf::timed_reset_form, TimedReset::KILL_FEATURE) ||
+      number_of(pf::timed_reset_form, TimedReset::KILL_TIMER) != 0)
+    return true;
   return false;
 }
 
 void clear_mask6_options() {
-  clear_if_zero(pf::alarm_form, 0);
-  set_toggle(pf::alarm_form, 2, 0);
-  set_toggle(pf::alarm_form, 8, 0);
+  clear_if_zero(pf::alarm_form, Alarm::ALARM_CHANNEL);
+  set_toggle(pf::alarm_form, Alarm::FRENCH_ENCODING, false);
+  set_toggle(pf::alarm_form, Alarm::EXIT_ON_POWER_OFF_ON, false);
   pf::channel_rows[0] = pf::ChannelRow{};
   pf::channel_rows[0].channel_number = 0;
-  set_toggle(pf::decode_form, 13, 0);
-  for (int f : {0, 1, 2, 9}) set_toggle(pf::french_form, f, 0);
-  set_number(pf::french_form, 3, 1);
-  clear_text(pf::french_form, 5);
-  clear_text(pf::french_form, 7);
-  for (int f : {6, 8})
-    if (FieldRecord* field = field_of(pf::french_form, f)) pf::select_option(*field, 0);
-  set_number(pf::french_form, 10, 0);
-  for (int f : {4, 11, 18, 12, 19}) set_toggle(pf::selcall_form, f, 0);
-  for (int k = 1; k <= 4; ++k) {
-    int option = option_of(pf::key_function_form, k);
+  set_toggle(pf::decode_form, Decode::INDIVIDUAL_EXT_OUTPUT_URGENT, false);
+  for (int f : {French::FRENCH_DECODING, French::CALLER_IDENTITY_FIRST, French::ENCODE_REPEATER_IDENTITY,
+                French::CALLED_PARTY_ONLY})
+    set_toggle(pf::french_form, f, false);
+  set_number(pf::french_form, French::POWER_ON_REPEATER, 1);
+  clear_text(pf::french_form, French::REPEATER_IDENTITY_1);
+  clear_text(pf::french_form, French::REPEATER_IDENTITY_2);
+  set_option(pf::french_form, French::REPEATER_1_TONE_PERIOD, 0);
+  set_option(pf::french_form, French::REPEATER_2_TONE_PERIOD, 0);
+  set_number(pf::french_form, French::IGNORE_TIMER, 0);
+  for (int f : MASK6_SELCALL_TOGGLES) set_toggle(pf::selcall_form, f, false);
+  for (int k = pf::KeyFunctionField::KEY_1; k <= pf::KeyFunctionField::KEY_4; ++k) {
+    const int option = option_of(pf::key_function_form, k);
     if (option == KEY_CTCSS_DISABLE || option == KEY_EXTERNAL_ALERT || option == KEY_REPEATER_SELECT)
-      pf::select_option(*field_of(pf::key_function_form, k), 0);
+      set_option(pf::key_function_form, k, 0);
   }
-  set_number(pf::microphone_form, 4, 0);
-  set_number(pf::microphone_form, 5, 0);
-  for (int f = 1; f <= 11; ++f) clear_if_zero(pf::scan_group_form, f);
-  set_toggle(pf::timed_reset_form, 7, 0);
-  set_toggle(pf::timed_reset_form, 8, 0);
-  set_number(pf::timed_reset_form, 9, 0);
-  clear_if_zero(pf::general_channel_form, 0);
+  set_number(pf::microphone_form, Microphone::CONVERSATION_TIMER, 0);
+  set_number(pf::microphone_form, Microphone::RE_CONVERSATION_TIMER, 0);
+  for (int f = pf::ScanGroupField::PRIORITY_CHANNEL; f <= pf::ScanGroupField::SCAN_CHANNEL_10; ++f)
+    clear_if_zero(pf::scan_group_form, f);
+  set_toggle(pf::timed_reset_form, TimedReset::EXT_OUTPUT_OFF, false);
+  set_toggle(pf::timed_reset_form, TimedReset::KILL_FEATURE, false);
+  set_number(pf::timed_reset_form, TimedReset::KILL_TIMER, 0);
+  clear_if_zero(pf::general_channel_form, pf::GeneralChannelField::POWER_ON_CHANNEL);
   apply_option_rules(0);
 }
 

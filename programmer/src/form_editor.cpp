@@ -5,6 +5,7 @@
 #include "forms/fields.h"
 #include "forms/help.h"
 #include "forms/messages.h"
+#include "personality/field_values.h"
 #include "personality/forms.h"
 #include "platform/alloc.h"
 #include "platform/boxes.h"
@@ -24,7 +25,6 @@ using platform::Key;
 
 constexpr int16_t MSG_PLAN_FIXED = 314;
 constexpr int16_t MSG_CHANNEL_TABLE = 81;
-constexpr int FACTORY_APPLICATION_CODE = 3;
 
 constexpr int EDITOR_KEYS[] = {0, 16, 17, 12, 13, 14, 15, 18, 19, 22, 23, 20, 21, 7, 6, 5, 4, 2, 25, 27, 31, 33, 9};
 constexpr int SKIPPED_FORM_KEYS[] = {0, 16, 17, 20, 21, 2};
@@ -54,11 +54,7 @@ void enable_keys(bool all_skipped) {
     for (int k : EDITOR_KEYS) platform::SetKeyEnabled(k, true);
 }
 
-int32_t application_code() {
-  if (!pf::factory_form || pf::factory_form->fields.size() <= FACTORY_APPLICATION_CODE) return 0;
-  int32_t* v = pf::factory_form->fields[FACTORY_APPLICATION_CODE].LongValue();
-  return v ? *v : 0;
-}
+int32_t application_code() { return pf::number_of(pf::factory_form, pf::FactoryField::APPLICATION_CODE); }
 
 // A menu from a function key: the channel rows are in the table while it
 // runs, and the view is loaded again afterwards when the table changed.

@@ -9,6 +9,7 @@
 
 #include "forms/fields.h"
 #include "forms/messages.h"
+#include "personality/field_values.h"
 #include "personality/forms.h"
 #include "platform/boxes.h"
 #include "platform/list.h"
@@ -41,27 +42,9 @@ constexpr int16_t MSG_CONFIG_9 = 252, MSG_CONFIG_64 = 253;
 constexpr std::array<int16_t, 10> BAND_MESSAGES = {254, 255, 256, 257, 258, 259, 260, 261, 262, 384};
 constexpr int16_t MSG_EDIT_AGAIN = static_cast<int16_t>(0x8193), MSG_RESTORE = static_cast<int16_t>(0x8194);
 
-// Factory Programming Options fields.
-constexpr int FACTORY_CONFIGURATION = 4, FACTORY_BAND = 5, FACTORY_SELCALL_MODE = 6;
-// Radio Hardware Options toggles.
-constexpr int HARDWARE_SELCALL_FITTED = 1, HARDWARE_CTCSS_FITTED = 2;
-
-FieldRecord* field_of(FormRecord* form, int i) {
-  return (form && i >= 0 && i < static_cast<int>(form->fields.size())) ? &form->fields[static_cast<size_t>(i)]
-                                                                        : nullptr;
-}
-
-bool toggle_on(FormRecord* form, int i) {
-  FieldRecord* f = field_of(form, i);
-  uint8_t* v = f ? f->ByteValue() : nullptr;
-  return v && *v != 0;
-}
-
-std::string list_text(FormRecord* form, int i) {
-  FieldRecord* f = field_of(form, i);
-  forms::ListValue* v = f ? f->ListVal() : nullptr;
-  return (v && v->chosen) ? v->chosen->text : std::string();
-}
+using pf::field_of;
+using pf::is_on;
+using pf::option_text;
 
 // Position (from 0) of the selected item of a list field; -1 for none.
 int option_position(FieldRecord& field) {
@@ -80,6 +63,7 @@ void run_rules(FormRecord* form, int first, int last) {
   if (!v) return;
   for (int i = first; i <= last && i < static_cast<int>(form->fields.size()); ++i) v(*form, i, 0);
 }
+void run_rules(FormRecord* form, int field) { run_rules(form, field, field); }
 
 void set_word(uint16_t& word, bool enable) {
   if (enable) word &= static_cast<uint16_t>(~forms::FIELD_OPT_DISABLED);
@@ -152,14 +136,14 @@ int16_t show_validation_error(int16_t message) {
 }
 
 void read_channel_configuration(uint16_t& configuration) {
-  std::string text = list_text(pf::factory_form, FACTORY_CONFIGURATION);
+  std::string text = option_text(pf::factory_form, pf::FactoryField::CONFIGURATION);
   if (text.empty()) return;
   if (text == GetMessage(MSG_CONFIG_9)) configuration = 0;
   else if (text == GetMessage(MSG_CONFIG_64)) configuration = 1;
 }
 
 void read_frequency_band(uint16_t& band) {
-  std::string text = list_text(pf::factory_form, FACTORY_BAND);
+  std::string text = option_text(pf::factory_form, pf::FactoryField::BAND);
   if (text.empty()) return;
   for (size_t i = 0; i < BAND_MESSAGES.size(); ++i)
     if (text == GetMessage(BAND_MESSAGES[i])) {
@@ -169,7 +153,7 @@ void read_frequency_band(uint16_t& band) {
 }
 
 bool is_key_function_selected(int option_position_wanted) {
-  for (int i = 1; i <= 4; ++i) {
+  for (int i = pf::KeyFunctionField::KEY_1; i <= pf::KeyFunctionField::KEY_4; ++i) {
     FieldRecord* f = field_of(pf::key_function_form, i);
     if (f && option_position(*f) == option_position_wanted) return true;
   }
@@ -187,13 +171,17 @@ void set_field_enabled(FieldRecord& field, bool disable) {
 }
 
 bool are_french_options_enabled() {
-  return toggle_on(pf::french_form, 0) || toggle_on(pf::selcall_form, 11) || toggle_on(pf::selcall_form, 18) ||
-         toggle_on(pf::alarm_form, 2);
+  return is_on(pf::french_form, pf::FrenchField::FRENCH_DECODING) ||
+         is_on(pf::selcall_form, pf::SelcallField::SEND_1_FRENCH_ENCODING) ||
+         is_on(pf::selcall_form, pf::SelcallField::SEND_2_FRENCH_ENCODING) ||
+         is_on(pf::alarm_form, pf::AlarmField::FRENCH_ENCODING);
 }
 
 bool are_timed_reset_options_enabled() {
-  return toggle_on(pf::decode_form, 8) || toggle_on(pf::decode_form, 19) || toggle_on(pf::selcall_form, 12) ||
-         toggle_on(pf::selcall_form, 19);
+  return is_on(pf::decode_form, pf::DecodeField::INDIVIDUAL_TIMED_RESET) ||
+         is_on(pf::decode_form, pf::DecodeField::GROUP_TIMED_RESET) ||
+         is_on(pf::selcall_form, pf::SelcallField::SEND_1_START_TIMED_RESET) ||
+         is_on(pf::selcall_form, pf::SelcallField::SEND_2_START_TIMED_RESET);
 }
 
 void strip_leading_zero(std::string& text) {
@@ -202,27 +190,32 @@ void strip_leading_zero(std::string& text) {
 
 void apply_option_rules(int16_t reason) {
   read_channel_configuration(mobile_configuration);
-  run_rules(pf::hardware_form, 0, 4);
-  for (int i : {0, 1, 2, 4, 5}) run_rules(pf::factory_form, i, i);
-  if (reason == 1) run_rules(pf::factory_form, 3, 3);
-  const bool selcall_fitted = toggle_on(pf::hardware_form, HARDWARE_SELCALL_FITTED);
-  derive_channel_states(selcall_fitted, toggle_on(pf::hardware_form, HARDWARE_CTCSS_FITTED));
+  using Factory = pf::FactoryField;
+  using Hardware = pf::HardwareField;
+  run_rules(pf::hardware_form, Hardware::REFERENCE_CRYSTAL, Hardware::RTB_FITTED);
+  for (int i : {Factory::SERIAL_NUMBER, Factory::PLANT, Factory::HARDWARE_CODE, Factory::CONFIGURATION, Factory::BAND})
+    run_rules(pf::factory_form, i);
+  if (reason == 1) run_rules(pf::factory_form, Factory::APPLICATION_CODE);
+  const bool selcall_fitted = is_on(pf::hardware_form, Hardware::SELCALL_FITTED);
+  derive_channel_states(selcall_fitted, is_on(pf::hardware_form, Hardware::CTCSS_FITTED));
   mark_channel_table_changed();
   if (selcall_fitted) {
-    run_rules(pf::alarm_form, 0, 8);
-    run_rules(pf::encode_form, 0, 31);
-    run_rules(pf::selcall_form, 0, 19);
-    run_rules(pf::timed_reset_form, 0, 9);
-    FieldRecord* mode = field_of(pf::factory_form, FACTORY_SELCALL_MODE);
-    if (mode && option_position(*mode) == 1) run_rules(pf::decode_form, 0, 33);
-    run_rules(pf::french_form, 0, 10);
+    run_rules(pf::alarm_form, 0, pf::AlarmField::COUNT - 1);
+    run_rules(pf::encode_form, 0, pf::EncodeField::COUNT - 1);
+    run_rules(pf::selcall_form, 0, pf::SelcallField::COUNT - 1);
+    run_rules(pf::timed_reset_form, 0, pf::TimedResetField::COUNT - 1);
+    FieldRecord* mode = field_of(pf::factory_form, Factory::SELCALL_MODE);
+    if (mode && option_position(*mode) == 1) run_rules(pf::decode_form, 0, pf::DecodeField::COUNT - 1);
+    run_rules(pf::french_form, 0, pf::FrenchField::COUNT - 1);
   }
-  run_rules(pf::general_channel_form, 0, 9);
-  run_rules(pf::key_function_form, 0, 4);
-  run_rules(pf::microphone_form, 1, 20);
-  run_rules(pf::scan_group_form, 0, 11);
-  if (!toggle_on(pf::encode_form, 25))
-    if (FieldRecord* lead_in = field_of(pf::encode_form, 26)) lead_in->options |= forms::FIELD_OPT_DISABLED;
+  run_rules(pf::general_channel_form, 0, pf::GeneralChannelField::COUNT - 1);
+  run_rules(pf::key_function_form, 0, pf::KeyFunctionField::COUNT - 1);
+  // From the Tx limit timer to PTT on's unmute selcall only.
+  run_rules(pf::microphone_form, pf::MicrophoneField::TX_LIMIT_TIMER, pf::MicrophoneField::PTT_ON_UNMUTE_SELCALL);
+  run_rules(pf::scan_group_form, 0, pf::ScanGroupField::COUNT - 1);
+  if (!is_on(pf::encode_form, pf::EncodeField::LEAD_IN_TONE_REQUIRED))
+    if (FieldRecord* lead_in = field_of(pf::encode_form, pf::EncodeField::LEAD_IN_TONE))
+      lead_in->options |= forms::FIELD_OPT_DISABLED;
 }
 
 }  // namespace programmer
