@@ -220,8 +220,7 @@ void run_personality_editor() {
 
 void connect_personality() {
   // The band limits and the UHF CB range are edition data.
-  if (const personality::BandLimits* limits = personality::find_band_limits(Edition().version))
-    personality::set_band_limits(*limits);
+  personality::set_band_limits(Edition().band_limits);
   personality::ProgrammerInterface& calls = personality::programmer_interface();
   calls.apply_option_rules = apply_option_rules;
   // The Reset Decode Identity rule of the checks takes effect only when the

@@ -438,31 +438,24 @@ TEST(SelcallIdentities, RepeaterIdentitiesBeyondA256ByteRadioReadAsTheImageHolds
 
 // --- Edition limits ---------------------------------------------------------------------
 
-TEST(BandLimits, BothEditionsByVersionAndTheOneInForce) {
-  const BandLimits* v4 = find_band_limits("V4.00");
-  const BandLimits* v3 = find_band_limits("V3.00");
-  ASSERT_NE(v4, nullptr);
-  ASSERT_NE(v3, nullptr);
-  EXPECT_EQ(find_band_limits("V5.00"), nullptr);
-  EXPECT_EQ(&band_limits(), v4);
+// The editions' own limits are edition data (tests/programmer); here the
+// limits in force are whatever a program installs, and before that none.
+TEST(BandLimits, TheLimitsInForceAreTheInstalledOnes) {
+  const BandLimits* before = &band_limits();
+  EXPECT_FALSE(band_limits().bands[BAND_U].holds("44000000"));
+  EXPECT_FALSE(band_limits().uhf_cb.holds("46800000"));
 
-  // The editions differ in bands A, TM, U, W1 and the UHF CB range only.
-  const std::vector<size_t> differing = {BAND_A, BAND_TM, BAND_U, BAND_W1};
-  for (size_t b = 0; b < BAND_COUNT; ++b) {
-    const bool same = std::string(v4->bands[b].low) == v3->bands[b].low &&
-                      std::string(v4->bands[b].high) == v3->bands[b].high;
-    EXPECT_EQ(same, std::find(differing.begin(), differing.end(), b) == differing.end()) << BAND_TABLE[b].letters;
-  }
-  EXPECT_TRUE(v4->bands[BAND_TM].holds("48000000"));
-  EXPECT_FALSE(v3->bands[BAND_TM].holds("44000001"));
-  EXPECT_TRUE(v4->uhf_cb.holds("46800001"));
-  EXPECT_FALSE(v4->uhf_cb.holds("46800002"));
-  EXPECT_TRUE(v3->uhf_cb.holds("47642500"));
-  EXPECT_FALSE(v3->uhf_cb.holds("47642499"));
-
-  set_band_limits(*v3);
+  BandLimits installed{};
+  installed.bands[BAND_U] = {"44000000", "47000000"};
+  installed.uhf_cb = {"47642500", "47740001"};
+  set_band_limits(installed);
+  EXPECT_EQ(&band_limits(), &installed);
   EXPECT_STREQ(band_limits().bands[BAND_U].low, "44000000");
-  set_band_limits(*v4);
+  EXPECT_TRUE(band_limits().bands[BAND_U].holds("47000000"));
+  EXPECT_FALSE(band_limits().bands[BAND_U].holds("47000001"));
+  EXPECT_TRUE(band_limits().uhf_cb.holds("47642500"));
+  EXPECT_FALSE(band_limits().uhf_cb.holds("47642499"));
+  set_band_limits(*before);
 }
 
 }  // namespace

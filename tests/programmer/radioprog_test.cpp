@@ -191,9 +191,45 @@ namespace {
 
 TEST(Edition, TheBandLimitsAreTheEditionsOwn) {
   programmer::connect_personality();
-  const personality::BandLimits* own = personality::find_band_limits(testprog::VERSION);
-  ASSERT_NE(own, nullptr);
-  EXPECT_EQ(&personality::band_limits(), own);
+  EXPECT_EQ(&personality::band_limits(), &programmer::Edition().band_limits);
+}
+
+// Each edition's band limits and UHF CB range. The editions differ in
+// bands A, TM, U, W1 and the UHF CB range only.
+TEST(Edition, BandLimitsAndTheUhfCbRangeOfTheEdition) {
+  struct Range {
+    const char* low;
+    const char* high;
+  };
+#ifdef WQ_EDITION_v3
+  const Range bands[] = {{"06800000", "08800000"}, {"13200000", "15600000"}, {"14400000", "17400000"},
+                         {"17400000", "20800000"}, {"19200000", "22500000"}, {"40000000", "44000000"},
+                         {"44000000", "47000000"}, {"47000000", "50000000"}, {"50000000", "52000000"},
+                         {"42500000", "45000000"}};
+  const Range uhf_cb = {"47642500", "47740001"};
+#else
+  const Range bands[] = {{"06800000", "08800000"}, {"13200000", "15600000"}, {"14600000", "17400000"},
+                         {"17400000", "20800000"}, {"19200000", "22500000"}, {"40000000", "48000000"},
+                         {"43000000", "48000000"}, {"46700000", "50000000"}, {"50000000", "52000000"},
+                         {"42500000", "45000000"}};
+  const Range uhf_cb = {"46800000", "46800001"};
+#endif
+  const personality::BandLimits& limits = programmer::Edition().band_limits;
+  for (size_t b = 0; b < personality::BAND_COUNT; ++b) {
+    EXPECT_STREQ(limits.bands[b].low, bands[b].low) << personality::BAND_TABLE[b].letters;
+    EXPECT_STREQ(limits.bands[b].high, bands[b].high) << personality::BAND_TABLE[b].letters;
+  }
+  EXPECT_STREQ(limits.uhf_cb.low, uhf_cb.low);
+  EXPECT_STREQ(limits.uhf_cb.high, uhf_cb.high);
+#ifdef WQ_EDITION_v3
+  EXPECT_FALSE(limits.bands[personality::BAND_TM].holds("44000001"));
+  EXPECT_TRUE(limits.uhf_cb.holds("47642500"));
+  EXPECT_FALSE(limits.uhf_cb.holds("47642499"));
+#else
+  EXPECT_TRUE(limits.bands[personality::BAND_TM].holds("48000000"));
+  EXPECT_TRUE(limits.uhf_cb.holds("46800001"));
+  EXPECT_FALSE(limits.uhf_cb.holds("46800002"));
+#endif
 }
 
 }  // namespace

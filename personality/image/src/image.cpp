@@ -161,47 +161,12 @@ constexpr NamedImageField BYTE_MAP[] = {
     {"priority channel", whole_byte(PRIORITY_CHANNEL_ADDRESS)},
 };
 
-// --- Bands and editions ---------------------------------------------------------------
+// --- Bands ---------------------------------------------------------------
 
-constexpr BandLimits V4_BAND_LIMITS = {{{
-                                          {"06800000", "08800000"},  // E
-                                          {"13200000", "15600000"},  // B
-                                          {"14600000", "17400000"},  // A
-                                          {"17400000", "20800000"},  // K1
-                                          {"19200000", "22500000"},  // K2
-                                          {"40000000", "48000000"},  // TM
-                                          {"43000000", "48000000"},  // U
-                                          {"46700000", "50000000"},  // W1
-                                          {"50000000", "52000000"},  // W4
-                                          {"42500000", "45000000"},  // T4
-                                      }},
-                                       {"46800000", "46800001"}};
-
-// The earlier edition: bands A, TM, U and W1 and the UHF CB range differ.
-constexpr BandLimits V3_BAND_LIMITS = {{{
-                                          {"06800000", "08800000"},  // E
-                                          {"13200000", "15600000"},  // B
-                                          {"14400000", "17400000"},  // A
-                                          {"17400000", "20800000"},  // K1
-                                          {"19200000", "22500000"},  // K2
-                                          {"40000000", "44000000"},  // TM
-                                          {"44000000", "47000000"},  // U
-                                          {"47000000", "50000000"},  // W1
-                                          {"50000000", "52000000"},  // W4
-                                          {"42500000", "45000000"},  // T4
-                                      }},
-                                       {"47642500", "47740001"}};
-
-struct EditionLimits {
-  const char* version;
-  const BandLimits* limits;
-};
-constexpr EditionLimits EDITION_LIMITS[] = {
-    {"V4.00", &V4_BAND_LIMITS},
-    {"V3.00", &V3_BAND_LIMITS},
-};
-
-const BandLimits* active_limits = &V4_BAND_LIMITS;
+// Until a program installs its edition's limits no frequency lies within
+// them.
+constexpr BandLimits NO_BAND_LIMITS{};
+const BandLimits* active_limits = &NO_BAND_LIMITS;
 
 // --- Channel ranges -------------------------------------------------------------------
 
@@ -413,12 +378,6 @@ void write_band_constants(EepromImage& image) {
   std::copy(BAND_TABLE[band].constants.begin(), BAND_TABLE[band].constants.end(),
             image.bytes.begin() + BAND_CONSTANTS_ADDRESS);
   std::copy(FIXED_BAND_CONSTANTS.begin(), FIXED_BAND_CONSTANTS.end(), image.bytes.begin() + FIXED_CONSTANTS_ADDRESS);
-}
-
-const BandLimits* find_band_limits(std::string_view version) {
-  for (const EditionLimits& e : EDITION_LIMITS)
-    if (version == e.version) return e.limits;
-  return nullptr;
 }
 
 const BandLimits& band_limits() { return *active_limits; }

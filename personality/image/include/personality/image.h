@@ -345,10 +345,11 @@ uint8_t read_image_configuration(const EepromImage& image);
 void write_band_constants(EepromImage& image);
 
 // Edition data: where each band's frequencies may lie and the UHF CB range,
-// 8-digit texts compared as texts, both ends inclusive.
+// 8-digit texts compared as texts, both ends inclusive. The default range
+// holds no frequency.
 struct FrequencyRange {
-  const char* low;
-  const char* high;
+  const char* low = "";
+  const char* high = "";
   bool holds(std::string_view frequency) const {
     return std::string_view(low) <= frequency && frequency <= std::string_view(high);
   }
@@ -357,11 +358,9 @@ struct BandLimits {
   std::array<FrequencyRange, BAND_COUNT> bands;
   FrequencyRange uhf_cb;
 };
-// Both editions' limits, by the version text of the edition ("V4.00",
-// "V3.00"); null for another.
-const BandLimits* find_band_limits(std::string_view version);
-// The limits in force: the V4.00 edition's until a program sets its own at
-// start.
+// The limits in force: the edition's, which each program installs at start
+// from its edition record (none before that). The record must outlive its
+// use.
 const BandLimits& band_limits();
 void set_band_limits(const BandLimits& limits);
 
