@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
@@ -35,25 +36,25 @@ T& value(T* v) {
   return *v;
 }
 void set_byte(FormRecord* form, int i, uint8_t v) { value(field(form, i).ByteValue()) = v; }
-void set_text(FormRecord* form, int i, const std::string& v) { value(field(form, i).TextValue()) = v; }
+void write_text(FormRecord* form, int i, const std::string& v) { value(field(form, i).TextValue()) = v; }
 void set_int(FormRecord* form, int i, int16_t v) { value(field(form, i).IntValue()) = v; }
 void set_long(FormRecord* form, int i, int32_t v) { value(field(form, i).LongValue()) = v; }
 void set_list(FormRecord* form, int i, int16_t option) { select_option(field(form, i), option); }
 uint8_t byte_of(FormRecord* form, int i) { return value(field(form, i).ByteValue()); }
-std::string text_of(FormRecord* form, int i) { return value(field(form, i).TextValue()); }
+std::string read_text(FormRecord* form, int i) { return value(field(form, i).TextValue()); }
 int16_t int_of(FormRecord* form, int i) { return value(field(form, i).IntValue()); }
 int32_t long_of(FormRecord* form, int i) { return value(field(form, i).LongValue()); }
 uint16_t list_of(FormRecord* form, int i) { return find_option_index(field(form, i)); }
 
 void configure(int configuration, int band) {
-  set_list(factory_form, 4, static_cast<int16_t>(configuration));
-  set_list(factory_form, 5, static_cast<int16_t>(band));
+  set_list(factory_form, FactoryField::CONFIGURATION, static_cast<int16_t>(configuration));
+  set_list(factory_form, FactoryField::BAND, static_cast<int16_t>(band));
 }
 constexpr int NINE = 0, SIXTY_FOUR = 1;
 
 // What the programmer's rules answer: any of the four French toggles on.
 bool french_toggles_on() {
-  return byte_of(french_form, 0) || byte_of(selcall_form, 11) || byte_of(selcall_form, 18) || byte_of(alarm_form, 2);
+  return byte_of(french_form, FrenchField::FRENCH_DECODING) || byte_of(selcall_form, SelcallField::SEND_1_FRENCH_ENCODING) || byte_of(selcall_form, SelcallField::SEND_2_FRENCH_ENCODING) || byte_of(alarm_form, AlarmField::FRENCH_ENCODING);
 }
 
 ChannelRow& row(int channel) { return channel_rows.at(static_cast<size_t>(channel)); }
@@ -119,7 +120,7 @@ class Codec : public PersonalityTest {
     saved_interface = programmer_interface();
     start_afresh();
     programmer_interface().are_french_options_enabled = french_toggles_on;
-    programmer_interface().mobile_configuration = [] { return list_of(factory_form, 4); };
+    programmer_interface().mobile_configuration = [] { return list_of(factory_form, FactoryField::CONFIGURATION); };
   }
   // New forms with their start values, an empty image and channel table.
   void start_afresh() {
@@ -158,84 +159,79 @@ class Codec : public PersonalityTest {
 
 // --- Worked numbers ----------------------------------------------------------------------
 
-struct WorkedNumber {
+// What the encoder writes for one personality: bytes from an address on,
+// each compared in the bits given.
+struct EncodeCase {
   const char* name;
   uint16_t mask;
   void (*set)();
   uint16_t address;
   std::vector<uint8_t> bytes;
+  uint8_t bits = 0xFF;
 };
 
 void power_on_5_with_channel_10_receiving() {
   configure(SIXTY_FOUR, BAND_E);
-  set_text(general_channel_form, 0, "5");
+  write_text(general_channel_form, GeneralChannelField::POWER_ON_CHANNEL, "5");
   receive(3);
   receive(10);
 }
 void power_on_5_with_nothing_from_5_on_64() {
   configure(SIXTY_FOUR, BAND_E);
-  set_text(general_channel_form, 0, "5");
+  write_text(general_channel_form, GeneralChannelField::POWER_ON_CHANNEL, "5");
   receive(3);
 }
 void power_on_5_with_nothing_from_5_on_9() {
   configure(NINE, BAND_E);
-  set_text(general_channel_form, 0, "5");
+  write_text(general_channel_form, GeneralChannelField::POWER_ON_CHANNEL, "5");
   receive(3);
 }
 void scan_group_3_none_7_40() {
   configure(SIXTY_FOUR, BAND_E);
-  set_text(scan_group_form, 2, "3");
-  set_text(scan_group_form, 4, "7");
-  set_text(scan_group_form, 5, "40");
+  write_text(scan_group_form, ScanGroupField::SCAN_CHANNEL_1, "3");
+  write_text(scan_group_form, ScanGroupField::SCAN_CHANNEL_3, "7");
+  write_text(scan_group_form, ScanGroupField::SCAN_CHANNEL_4, "40");
   receive(3);
   receive(40);
 }
-void priority_channel_7() { set_text(scan_group_form, 1, "7"); }
-void alarm_channel_none() { set_text(alarm_form, 0, ""); }
-void alarm_channel_12() { set_text(alarm_form, 0, "12"); }
+void priority_channel_7() { write_text(scan_group_form, ScanGroupField::PRIORITY_CHANNEL, "7"); }
+void alarm_channel_none() { write_text(alarm_form, AlarmField::ALARM_CHANNEL, ""); }
+void alarm_channel_12() { write_text(alarm_form, AlarmField::ALARM_CHANNEL, "12"); }
 void decode_identity_12345() {
-  set_text(decode_form, 0, "12345");
-  set_list(decode_form, 3, 3);
+  write_text(decode_form, DecodeField::INDIVIDUAL_IDENTITY, "12345");
+  set_list(decode_form, DecodeField::TONE_PERIOD, 3);
 }
 void encode_identity_1v() {
-  set_text(encode_form, 1, "1V");
-  set_list(encode_form, 2, 2);
+  write_text(encode_form, EncodeField::INDIVIDUAL_IDENTITY_1, "1V");
+  set_list(encode_form, EncodeField::INDIVIDUAL_IDENTITY_1_TONE_PERIOD, 2);
 }
-void hardware_code_40000() { set_long(factory_form, 2, 40000); }
-void hardware_code_65535() { set_long(factory_form, 2, 65535); }
-void application_code_40000() { set_long(factory_form, 3, 40000); }
-void lead_in(int16_t ms) { set_int(encode_form, 24, ms); }
+void hardware_code_40000() { set_long(factory_form, FactoryField::HARDWARE_CODE, 40000); }
+void hardware_code_65535() { set_long(factory_form, FactoryField::HARDWARE_CODE, 65535); }
+void application_code_40000() { set_long(factory_form, FactoryField::APPLICATION_CODE, 40000); }
+void lead_in(int16_t ms) { set_int(encode_form, EncodeField::LEAD_IN_DELAY, ms); }
 void lead_in_600() { lead_in(600); }
 void lead_in_10000() { lead_in(10000); }
 void lead_in_512() { lead_in(512); }
 void lead_in_256() { lead_in(256); }
 void lead_in_0() { lead_in(0); }
-void kill_timer_30() { set_int(timed_reset_form, 9, 30); }
-void french_ignore_timer_25() { set_int(french_form, 10, 25); }
+void kill_timer_30() { set_int(timed_reset_form, TimedResetField::KILL_TIMER, 30); }
+void french_ignore_timer_25() { set_int(french_form, FrenchField::IGNORE_TIMER, 25); }
 void plant_hollmere() {
-  set_long(factory_form, 0, 12345);
-  set_list(factory_form, 1, 1);
+  set_long(factory_form, FactoryField::SERIAL_NUMBER, 12345);
+  set_list(factory_form, FactoryField::PLANT, 1);
 }
-void plant_marrick() { set_list(factory_form, 1, 0); }
+void plant_marrick() { set_list(factory_form, FactoryField::PLANT, 0); }
 void nothing() {}
-void power_on_status_47() { set_int(general_channel_form, 1, 47); }
+void power_on_status_47() { set_int(general_channel_form, GeneralChannelField::POWER_ON_STATUS, 47); }
 void rx_valid_without_frequency() {
   configure(NINE, BAND_E);
   row(1).rx_valid = 1;
 }
 
-void PrintTo(const WorkedNumber& w, std::ostream* os) { *os << w.name; }
-
-class CodecWorkedNumbers : public Codec, public ::testing::WithParamInterface<WorkedNumber> {};
-
-TEST_P(CodecWorkedNumbers, EncodeWritesTheRadiosBytes) {
-  const WorkedNumber& w = GetParam();
-  w.set();
-  encode_image(w.mask);
-  EXPECT_EQ(bytes_at(w.address, w.bytes.size()), w.bytes);
-}
-
-const WorkedNumber WORKED_NUMBERS[] = {
+// Worked numbers, and the rest of the map that is more than one bit: lists
+// by option index, hexadecimal tone digits, numbers, timers, the constants
+// by band.
+const EncodeCase ENCODE_CASES[] = {
     {"PowerOnChannelIsTheFirstReceivingFromTheChosenOn", 4, power_on_5_with_channel_10_receiving, 0x12, {10}},
     {"PowerOnChannelWithNoneReceivingIsOneForMask4", 4, power_on_5_with_nothing_from_5_on_64, 0x12, {1}},
     {"PowerOnChannelWithNoneReceivingIsZeroForNineChannelMask6", 6, power_on_5_with_nothing_from_5_on_9, 0x12, {0}},
@@ -266,89 +262,94 @@ const WorkedNumber WORKED_NUMBERS[] = {
     {"ProgrammerSerial4001", 4, nothing, 0x0A, {0x0F, 0xA1}},
     {"PowerOnStatus47AsBcd", 4, power_on_status_47, 0x64, {0x47}},
     {"RxValidWithoutFrequencyIsNoReceive", 4, rx_valid_without_frequency, 0x80, {0x80, 0x00}},
+    {"configuration and band", 4, [] { configure(SIXTY_FOUR, BAND_W1); }, 0x04, {0x17}, 0xFF},
+    {"band constants", 4, [] { configure(NINE, BAND_W1); }, 0x09, {0x44}, 0xFF},
+    {"fixed constant", 4, [] { configure(NINE, BAND_W1); }, 0x69, {10}, 0xFF},
+    {"channel spacing", 4, [] { channel_spacing_hz = 25000; }, 0x13, {2}, 0x03},
+    {"key 1", 4, [] { set_list(key_function_form, KeyFunctionField::KEY_1, 14); }, 0x0E, {0xE0}, 0xF0},
+    {"key 2", 4, [] { set_list(key_function_form, KeyFunctionField::KEY_2, 13); }, 0x0D, {0xD0}, 0xF0},
+    {"key 3", 4, [] { set_list(key_function_form, KeyFunctionField::KEY_3, 12); }, 0x0E, {0x0C}, 0x0F},
+    {"key 4", 4, [] { set_list(key_function_form, KeyFunctionField::KEY_4, 11); }, 0x0D, {0x0B}, 0x0F},
+    {"alarm display mode", 4, [] { set_list(alarm_form, AlarmField::DISPLAY_MODE, 3); }, 0x59, {3}, 0x03},
+    {"emergency identity count", 4, [] { set_int(alarm_form, AlarmField::EMERGENCY_COUNT, 7); }, 0x5A, {7}, 0xFF},
+    {"decode tone set", 4, [] { set_list(decode_form, DecodeField::TONE_SET, 23); }, 0x15, {23}, 0x1F},
+    {"decode tone period, third entry", 4, [] { set_list(decode_form, DecodeField::TONE_PERIOD, 13); }, 0x53, {13}, 0x0F},
+    {"encode tone set", 4, [] { set_list(encode_form, EncodeField::TONE_SET, 22); }, 0x14, {22}, 0x1F},
+    {"encode tone period of identity 4", 4, [] { set_list(encode_form, EncodeField::EMERGENCY_IDENTITY_1_TONE_PERIOD, 9); }, 0x32, {9}, 0x0F},
+    {"lead out delay", 4, [] { set_int(encode_form, EncodeField::LEAD_OUT_DELAY, 255); }, 0x18, {255}, 0xFF},
+    {"repeat and group tones at start", 4, nothing, 0x19, {0xAE}, 0xFF},
+    {"lead-in tone", 4, [] { set_byte(encode_form, EncodeField::LEAD_IN_TONE, 'b'); }, 0x1A, {0x0B}, 0x0F},
+    {"lead-in tone not a digit", 4, [] { set_byte(encode_form, EncodeField::LEAD_IN_TONE, 'G'); }, 0x1A, {0x00}, 0x0F},
+    {"reset tone", 4, [] { set_byte(encode_form, EncodeField::RESET_TONE, '7'); }, 0x66, {0x70}, 0xF0},
+    {"timed ANI timer", 4, [] { set_int(microphone_form, MicrophoneField::TIMED_ANI_TIMER, 9); }, 0x6B, {9}, 0xFF},
+    {"remove cradle ANI and encode 2", 4,
+     [] {
+       set_list(microphone_form, MicrophoneField::REMOVE_CRADLE_SEND_ANI, 2);
+       set_int(microphone_form, MicrophoneField::REMOVE_CRADLE_INDIVIDUAL_ENCODE, 2);
+     },
+     0x5E, {0xA0}, 0xE0},
+    {"replace cradle encode 1", 4, [] { set_int(microphone_form, MicrophoneField::REPLACE_CRADLE_INDIVIDUAL_ENCODE, 1); }, 0x5F, {0x00}, 0x40},
+    {"PTT on ANI if called", 4, [] { set_list(microphone_form, MicrophoneField::PTT_ON_SEND_ANI, 1); }, 0x57, {0x60}, 0xE0},
+    {"PTT off ANI disabled", 4, [] { set_list(microphone_form, MicrophoneField::PTT_OFF_SEND_ANI, 3); }, 0x58, {0xC0}, 0xE0},
+    {"decode group type", 4, [] { set_list(selcall_form, SelcallField::DECODE_GROUP_TYPE, 2); }, 0x62, {0x10}, 0x18},
+    {"send-1 identity 3", 4, [] { set_int(selcall_form, SelcallField::SEND_1_IDENTITY, 3); }, 0x5C, {0x04}, 0x0C},
+    {"send-2 identity 1", 4, [] { set_int(selcall_form, SelcallField::SEND_2_IDENTITY, 1); }, 0x5D, {0x08}, 0x0C},
+    {"send-2 identity 2 counts as 1", 4, [] { set_int(selcall_form, SelcallField::SEND_2_IDENTITY, 2); }, 0x5D, {0x08}, 0x0C},
+    {"timed reset wait", 4, [] { set_int(timed_reset_form, TimedResetField::WAIT_TIME, 200); }, 0x61, {200}, 0xFF},
+    {"French power-on repeater 2", 6, [] { set_int(french_form, FrenchField::POWER_ON_REPEATER, 2); }, 0x65, {0x04}, 0x04},
+    {"French power-on repeater 1", 6, [] { set_int(french_form, FrenchField::POWER_ON_REPEATER, 1); }, 0x65, {0x00}, 0x04},
+    {"Tx limit timer, Mask 4", 4, [] { set_int(microphone_form, MicrophoneField::TX_LIMIT_TIMER, 30); }, 0x0F, {30}, 0xFF},
+    {"Tx limit kind, Mask 4", 4, [] { set_int(microphone_form, MicrophoneField::TX_LIMIT_TIMER, 30); }, 0x0C, {0x00}, 0x10},
+    {"Tx limit kind, Mask 6", 6, [] { set_int(microphone_form, MicrophoneField::RE_PTT_LIMIT_TIMER, 5); }, 0x0C, {0x10}, 0x10},
+    {"conversation timer, Mask 6", 6, [] { set_int(microphone_form, MicrophoneField::RE_CONVERSATION_TIMER, 10); }, 0x10, {10}, 0xFF},
+    {"conversation kind, Mask 6", 6, [] { set_int(microphone_form, MicrophoneField::CONVERSATION_TIMER, 20); }, 0x0C, {0x00}, 0x10},
+    {"conversation timer ignored for Mask 4", 4, [] { set_int(microphone_form, MicrophoneField::CONVERSATION_TIMER, 20); }, 0x0F, {0}, 0xFF},
+    {"no timer at all, Mask 6", 6, nothing, 0x0C, {0x10}, 0x10},
+    {"channel 0 bit, 64 channels without French", 6, [] { configure(SIXTY_FOUR, BAND_E); }, 0x0C, {0x00}, 0x04},
+    {"channel 0 bit, French", 6,
+     [] {
+       configure(SIXTY_FOUR, BAND_E);
+       set_byte(selcall_form, SelcallField::SEND_2_FRENCH_ENCODING, 1);
+     },
+     0x0C, {0x04}, 0x04},
 };
-INSTANTIATE_TEST_SUITE_P(Codec, CodecWorkedNumbers, ::testing::ValuesIn(WORKED_NUMBERS),
-                         [](const auto& c) { return std::string(c.param.name); });
 
-// The rest of the map that is more than one bit: lists by option index,
-// hexadecimal tone digits, numbers, timers, the constants by band.
-TEST_F(Codec, ListsTonesNumbersAndConstantsInTheirBits) {
-  struct Case {
-    const char* what;
-    uint16_t mask;
-    void (*set)();
-    uint16_t address;
-    uint8_t bits;
-    uint8_t expected;
-  };
-  const Case cases[] = {
-      {"configuration and band", 4, [] { configure(SIXTY_FOUR, BAND_W1); }, 0x04, 0xFF, 0x17},
-      {"band constants", 4, [] { configure(NINE, BAND_W1); }, 0x09, 0xFF, 0x44},
-      {"fixed constant", 4, [] { configure(NINE, BAND_W1); }, 0x69, 0xFF, 10},
-      {"channel spacing", 4, [] { channel_spacing_hz = 25000; }, 0x13, 0x03, 2},
-      {"key 1", 4, [] { set_list(key_function_form, 1, 14); }, 0x0E, 0xF0, 0xE0},
-      {"key 2", 4, [] { set_list(key_function_form, 2, 13); }, 0x0D, 0xF0, 0xD0},
-      {"key 3", 4, [] { set_list(key_function_form, 3, 12); }, 0x0E, 0x0F, 0x0C},
-      {"key 4", 4, [] { set_list(key_function_form, 4, 11); }, 0x0D, 0x0F, 0x0B},
-      {"alarm display mode", 4, [] { set_list(alarm_form, 3, 3); }, 0x59, 0x03, 3},
-      {"emergency identity count", 4, [] { set_int(alarm_form, 1, 7); }, 0x5A, 0xFF, 7},
-      {"decode tone set", 4, [] { set_list(decode_form, 4, 23); }, 0x15, 0x1F, 23},
-      {"decode tone period, third entry", 4, [] { set_list(decode_form, 3, 13); }, 0x53, 0x0F, 13},
-      {"encode tone set", 4, [] { set_list(encode_form, 23, 22); }, 0x14, 0x1F, 22},
-      {"encode tone period of identity 4", 4, [] { set_list(encode_form, 11, 9); }, 0x32, 0x0F, 9},
-      {"lead out delay", 4, [] { set_int(encode_form, 27, 255); }, 0x18, 0xFF, 255},
-      {"repeat and group tones at start", 4, nothing, 0x19, 0xFF, 0xAE},
-      {"lead-in tone", 4, [] { set_byte(encode_form, 26, 'b'); }, 0x1A, 0x0F, 0x0B},
-      {"lead-in tone not a digit", 4, [] { set_byte(encode_form, 26, 'G'); }, 0x1A, 0x0F, 0x00},
-      {"reset tone", 4, [] { set_byte(encode_form, 31, '7'); }, 0x66, 0xF0, 0x70},
-      {"timed ANI timer", 4, [] { set_int(microphone_form, 3, 9); }, 0x6B, 0xFF, 9},
-      {"remove cradle ANI and encode 2", 4,
-       [] {
-         set_list(microphone_form, 7, 2);
-         set_int(microphone_form, 8, 2);
-       },
-       0x5E, 0xE0, 0xA0},
-      {"replace cradle encode 1", 4, [] { set_int(microphone_form, 14, 1); }, 0x5F, 0x40, 0x00},
-      {"PTT on ANI if called", 4, [] { set_list(microphone_form, 21, 1); }, 0x57, 0xE0, 0x60},
-      {"PTT off ANI disabled", 4, [] { set_list(microphone_form, 22, 3); }, 0x58, 0xE0, 0xC0},
-      {"decode group type", 4, [] { set_list(selcall_form, 2, 2); }, 0x62, 0x18, 0x10},
-      {"send-1 identity 3", 4, [] { set_int(selcall_form, 10, 3); }, 0x5C, 0x0C, 0x04},
-      {"send-2 identity 1", 4, [] { set_int(selcall_form, 17, 1); }, 0x5D, 0x0C, 0x08},
-      {"send-2 identity 2 counts as 1", 4, [] { set_int(selcall_form, 17, 2); }, 0x5D, 0x0C, 0x08},
-      {"timed reset wait", 4, [] { set_int(timed_reset_form, 0, 200); }, 0x61, 0xFF, 200},
-      {"French power-on repeater 2", 6, [] { set_int(french_form, 3, 2); }, 0x65, 0x04, 0x04},
-      {"French power-on repeater 1", 6, [] { set_int(french_form, 3, 1); }, 0x65, 0x04, 0x00},
-      {"Tx limit timer, Mask 4", 4, [] { set_int(microphone_form, 1, 30); }, 0x0F, 0xFF, 30},
-      {"Tx limit kind, Mask 4", 4, [] { set_int(microphone_form, 1, 30); }, 0x0C, 0x10, 0x00},
-      {"Tx limit kind, Mask 6", 6, [] { set_int(microphone_form, 2, 5); }, 0x0C, 0x10, 0x10},
-      {"conversation timer, Mask 6", 6, [] { set_int(microphone_form, 5, 10); }, 0x10, 0xFF, 10},
-      {"conversation kind, Mask 6", 6, [] { set_int(microphone_form, 4, 20); }, 0x0C, 0x10, 0x00},
-      {"conversation timer ignored for Mask 4", 4, [] { set_int(microphone_form, 4, 20); }, 0x0F, 0xFF, 0},
-      {"no timer at all, Mask 6", 6, nothing, 0x0C, 0x10, 0x10},
-      {"channel 0 bit, 64 channels without French", 6, [] { configure(SIXTY_FOUR, BAND_E); }, 0x0C, 0x04, 0x00},
-      {"channel 0 bit, French", 6,
-       [] {
-         configure(SIXTY_FOUR, BAND_E);
-         set_byte(selcall_form, 18, 1);
-       },
-       0x0C, 0x04, 0x04},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    start_afresh();
-    k.set();
-    encode_image(k.mask);
-    EXPECT_EQ(eeprom_image[k.address] & k.bits, k.expected);
+// The test's name from the case's: words run together, each capitalised.
+std::string case_name(const char* text) {
+  std::string name;
+  bool up = true;
+  for (const char* c = text; *c; ++c) {
+    if (!std::isalnum(static_cast<unsigned char>(*c))) {
+      up = true;
+      continue;
+    }
+    name += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    up = false;
   }
+  return name;
 }
 
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+
+class CodecEncodes : public Codec, public ::testing::WithParamInterface<EncodeCase> {};
+
+TEST_P(CodecEncodes, TheRadiosBytes) {
+  const EncodeCase& k = GetParam();
+  k.set();
+  encode_image(k.mask);
+  for (size_t i = 0; i < k.bytes.size(); ++i)
+    EXPECT_EQ(eeprom_image[k.address + i] & k.bits, k.bytes[i]) << "byte 0x" << std::hex << k.address + i;
+}
+INSTANTIATE_TEST_SUITE_P(Codec, CodecEncodes, ::testing::ValuesIn(ENCODE_CASES),
+                         [](const auto& c) { return case_name(c.param.name); });
+
 TEST_F(Codec, SerialNumberShowsTheVersionAfterEncodingAndTheImageIsStable) {
-  set_long(factory_form, 0, 12345);
-  set_text(encode_form, 1, "12V");
-  set_int(encode_form, 24, 512);
+  set_long(factory_form, FactoryField::SERIAL_NUMBER, 12345);
+  write_text(encode_form, EncodeField::INDIVIDUAL_IDENTITY_1, "12V");
+  set_int(encode_form, EncodeField::LEAD_IN_DELAY, 512);
   receive(1, "06000000");
   encode_image(IMAGE_MASK_6);
-  EXPECT_EQ(long_of(factory_form, 0), 400);
+  EXPECT_EQ(long_of(factory_form, FactoryField::SERIAL_NUMBER), 400);
   const EepromImage first = eeprom_image;
   encode_image(IMAGE_MASK_6);
   EXPECT_EQ(eeprom_image.bytes, first.bytes);
@@ -360,15 +361,15 @@ TEST_F(Codec, SerialNumberShowsTheVersionAfterEncodingAndTheImageIsStable) {
 // 512 ms is 3 x 170: the radio holds 510, which stays 510 from then on
 // (as 2 x 255).
 TEST_F(Codec, LeadInDelayOffTheStepsKeepsItsMeaningNotItsBytes) {
-  set_int(encode_form, 24, 512);
+  set_int(encode_form, EncodeField::LEAD_IN_DELAY, 512);
   encode_image(IMAGE_MASK_4);
   EXPECT_EQ(bytes_at(LEAD_IN_COUNT_ADDRESS, 2), (std::vector<uint8_t>{3, 170}));
   decode_image(IMAGE_MASK_4);
-  EXPECT_EQ(int_of(encode_form, 24), 510);
+  EXPECT_EQ(int_of(encode_form, EncodeField::LEAD_IN_DELAY), 510);
   encode_image(IMAGE_MASK_4);
   EXPECT_EQ(bytes_at(LEAD_IN_COUNT_ADDRESS, 2), (std::vector<uint8_t>{2, 255}));
   decode_image(IMAGE_MASK_4);
-  EXPECT_EQ(int_of(encode_form, 24), 510);
+  EXPECT_EQ(int_of(encode_form, EncodeField::LEAD_IN_DELAY), 510);
 }
 
 // --- Round trips by configuration ----------------------------------------------------------
@@ -403,106 +404,109 @@ class CodecByConfiguration : public Codec, public ::testing::WithParamInterface<
     // As the last image read left it: the encoder never writes the crystal.
     write_field(eeprom_image, CRYSTAL_CODE_FIELD, 5);
 
-    set_long(factory_form, 2, 12345);
-    set_long(factory_form, 3, 40000);
-    set_list(factory_form, 1, 1);
-    set_list(factory_form, 6, 1);
-    toggles(hardware_form, {1, 2, 3, 4, 5}, 0b10111);
+    set_long(factory_form, FactoryField::HARDWARE_CODE, 12345);
+    set_long(factory_form, FactoryField::APPLICATION_CODE, 40000);
+    set_list(factory_form, FactoryField::PLANT, 1);
+    set_list(factory_form, FactoryField::SELCALL_MODE, 1);
+    toggles(hardware_form, {HardwareField::SELCALL_FITTED, HardwareField::CTCSS_FITTED, HardwareField::RTB, HardwareField::RTB_FITTED, HardwareField::CORRELATOR_FITTED}, 0b10111);
 
-    set_text(alarm_form, 0, "12");
-    set_int(alarm_form, 1, 3);
-    set_list(alarm_form, 3, 2);
-    toggles(alarm_form, {4, 5, 6, 7}, 0b1101);
+    write_text(alarm_form, AlarmField::ALARM_CHANNEL, "12");
+    set_int(alarm_form, AlarmField::EMERGENCY_COUNT, 3);
+    set_list(alarm_form, AlarmField::DISPLAY_MODE, 2);
+    toggles(alarm_form, {AlarmField::OPEN_SELCALL, AlarmField::COVERT_MICROPHONE, AlarmField::EMERGENCY_REPEAT, AlarmField::INITIATED_EXTERNALLY}, 0b1101);
 
-    set_text(general_channel_form, 0, std::to_string(c.first + 3));
-    set_int(general_channel_form, 1, 47);
-    toggles(general_channel_form, {3, 4, 5, 6, 7, 8, 9}, 0b1011001);
+    write_text(general_channel_form, GeneralChannelField::POWER_ON_CHANNEL, std::to_string(c.first + 3));
+    set_int(general_channel_form, GeneralChannelField::POWER_ON_STATUS, 47);
+    toggles(general_channel_form, {GeneralChannelField::MUTE_SQUELCH_DEFEAT, GeneralChannelField::MUTE_SELCALL, GeneralChannelField::MUTE_CTCSS, GeneralChannelField::RESET_CALLED_STATUS, GeneralChannelField::RESET_ON_CALL_STATUS, GeneralChannelField::EXECUTE_PENDING_RESET, GeneralChannelField::REMOVE_QUEUED_ENCODES}, 0b1011001);
 
-    set_text(decode_form, 0, "12345");
-    set_text(decode_form, 1, "9V");
-    set_text(decode_form, 2, "ABCEF012");
-    set_list(decode_form, 3, 4);
-    set_list(decode_form, 4, 17);
-    toggles(decode_form, {6, 7, 8, 9, 10, 11, 12, 14}, 0b10100111);
-    toggles(decode_form, {15, 16, 17, 18, 19, 20, 21}, 0b0110101);
-    toggles(decode_form, {22, 23, 24, 25, 26, 27, 28}, 0b1001110);
-    toggles(decode_form, {30, 31, 32, 33}, 0b1011);
+    write_text(decode_form, DecodeField::INDIVIDUAL_IDENTITY, "12345");
+    write_text(decode_form, DecodeField::GROUP_IDENTITY, "9V");
+    write_text(decode_form, DecodeField::RESET_IDENTITY, "ABCEF012");
+    set_list(decode_form, DecodeField::TONE_PERIOD, 4);
+    set_list(decode_form, DecodeField::TONE_SET, 17);
+    toggles(decode_form, {DecodeField::INDIVIDUAL_CONTINUOUS_ALERT, DecodeField::INDIVIDUAL_URGENT_ALERT, DecodeField::INDIVIDUAL_TIMED_RESET, DecodeField::INDIVIDUAL_ACKNOWLEDGE, DecodeField::INDIVIDUAL_DELAYED_ACK, DecodeField::INDIVIDUAL_EXT_OUTPUT_ON, DecodeField::INDIVIDUAL_EXT_OUTPUT_TIMED, DecodeField::INDIVIDUAL_CALLED_INDIC_ON}, 0b10100111);
+    toggles(decode_form, {DecodeField::GROUP_NORMAL_ALERT, DecodeField::GROUP_GROUP_ALERT, DecodeField::GROUP_UNMUTE_SELCALL, DecodeField::GROUP_CALLED_INDIC_ON, DecodeField::GROUP_TIMED_RESET, DecodeField::GROUP_INHIBIT_PTT, DecodeField::GROUP_ACKNOWLEDGE}, 0b0110101);
+    toggles(decode_form, {DecodeField::RESET_URGENT_DECODE_1, DecodeField::RESET_MUTE_SELCALL, DecodeField::RESET_STOP_ALERTS, DecodeField::RESET_CALLED_INDIC_OFF, DecodeField::RESET_ACKNOWLEDGE, DecodeField::RESET_NORMAL_ALERT, DecodeField::RESET_EXT_OUTPUT_OFF}, 0b1001110);
+    toggles(decode_form, {DecodeField::REMOTE_RESET_MUTE_SELCALL, DecodeField::REMOTE_RESET_CALLED_INDIC_OFF, DecodeField::REMOTE_RESET_CANCEL_ALERTS, DecodeField::REMOTE_RESET_EXT_OUTPUT_OFF}, 0b1011);
 
     const char* encode_identities[] = {"1V", "123456789A", "", "EEEE", "0", "FFFFF", "12V"};
     for (int i = 0; i < 7; ++i) {
-      set_text(encode_form, 3 * i + 1, encode_identities[i]);
-      set_list(encode_form, 3 * i + 2, static_cast<int16_t>(2 * i));
+      write_text(encode_form, encode_identity_field(i), encode_identities[i]);
+      set_list(encode_form, encode_tone_period_field(i), static_cast<int16_t>(2 * i));
     }
-    toggles(encode_form, {3, 6, 9, 12, 15, 18, 21}, 0b0101101);
-    set_list(encode_form, 23, 21);
-    set_int(encode_form, 24, 600);
-    set_byte(encode_form, 25, 1);
-    set_byte(encode_form, 26, 'B');
-    set_int(encode_form, 27, 100);
-    set_byte(encode_form, 28, 1);
-    set_byte(encode_form, 29, '9');
-    set_byte(encode_form, 30, 'A');
-    set_byte(encode_form, 31, '0');
+    toggles(encode_form,
+            {encode_queueing_field(0), encode_queueing_field(1), encode_queueing_field(2), encode_queueing_field(3),
+             encode_queueing_field(4), encode_queueing_field(5), encode_queueing_field(6)},
+            0b0101101);
+    set_list(encode_form, EncodeField::TONE_SET, 21);
+    set_int(encode_form, EncodeField::LEAD_IN_DELAY, 600);
+    set_byte(encode_form, EncodeField::LEAD_IN_TONE_REQUIRED, 1);
+    set_byte(encode_form, EncodeField::LEAD_IN_TONE, 'B');
+    set_int(encode_form, EncodeField::LEAD_OUT_DELAY, 100);
+    set_byte(encode_form, EncodeField::SPECIAL_NO_TONE, 1);
+    set_byte(encode_form, EncodeField::REPEAT_TONE, '9');
+    set_byte(encode_form, EncodeField::GROUP_TONE, 'A');
+    set_byte(encode_form, EncodeField::RESET_TONE, '0');
 
-    set_byte(key_function_form, 0, 1);
-    set_list(key_function_form, 1, 14);
-    set_list(key_function_form, 2, 1);
-    set_list(key_function_form, 3, 7);
-    set_list(key_function_form, 4, 10);
+    set_byte(key_function_form, KeyFunctionField::KEY_BEEPS, 1);
+    set_list(key_function_form, KeyFunctionField::KEY_1, 14);
+    set_list(key_function_form, KeyFunctionField::KEY_2, 1);
+    set_list(key_function_form, KeyFunctionField::KEY_3, 7);
+    set_list(key_function_form, KeyFunctionField::KEY_4, 10);
 
-    set_byte(microphone_form, 0, 1);
-    set_int(microphone_form, 3, 200);
-    set_list(microphone_form, 7, 1);
-    set_int(microphone_form, 8, 2);
-    toggles(microphone_form, {9, 10, 11, 12, 13}, 0b11010);
-    set_int(microphone_form, 14, 2);
-    toggles(microphone_form, {15, 16, 17, 18, 20}, 0b10101);
-    set_list(microphone_form, 21, 0);
-    set_list(microphone_form, 22, 2);
+    set_byte(microphone_form, MicrophoneField::TX_INHIBIT, 1);
+    set_int(microphone_form, MicrophoneField::TIMED_ANI_TIMER, 200);
+    set_list(microphone_form, MicrophoneField::REMOVE_CRADLE_SEND_ANI, 1);
+    set_int(microphone_form, MicrophoneField::REMOVE_CRADLE_INDIVIDUAL_ENCODE, 2);
+    toggles(microphone_form, {MicrophoneField::REMOVE_CRADLE_UNMUTE_CTCSS, MicrophoneField::REMOVE_CRADLE_UNMUTE_SELCALL, MicrophoneField::REMOVE_CRADLE_DISABLE_TIMED_RESET, MicrophoneField::REMOVE_CRADLE_SET_ON_CALL, MicrophoneField::REPLACE_CRADLE_SEND_ANI}, 0b11010);
+    set_int(microphone_form, MicrophoneField::REPLACE_CRADLE_INDIVIDUAL_ENCODE, 2);
+    toggles(microphone_form, {MicrophoneField::REPLACE_CRADLE_MUTE_CTCSS, MicrophoneField::REPLACE_CRADLE_MUTE_SELCALL, MicrophoneField::REPLACE_CRADLE_ENABLE_TIMED_RESET, MicrophoneField::REPLACE_CRADLE_CLEAR_ON_CALL, MicrophoneField::PTT_ON_UNMUTE_SELCALL}, 0b10101);
+    set_list(microphone_form, MicrophoneField::PTT_ON_SEND_ANI, 0);
+    set_list(microphone_form, MicrophoneField::PTT_OFF_SEND_ANI, 2);
     if (mask6() && c.french) {
-      set_int(microphone_form, 4, 20);
-      set_int(microphone_form, 5, 10);
+      set_int(microphone_form, MicrophoneField::CONVERSATION_TIMER, 20);
+      set_int(microphone_form, MicrophoneField::RE_CONVERSATION_TIMER, 10);
     } else {
-      set_int(microphone_form, 1, 30);
-      set_int(microphone_form, 2, 5);
+      set_int(microphone_form, MicrophoneField::TX_LIMIT_TIMER, 30);
+      set_int(microphone_form, MicrophoneField::RE_PTT_LIMIT_TIMER, 5);
     }
 
-    toggles(selcall_form, {0, 1, 3}, 0b101);
-    set_list(selcall_form, 2, 3);
-    toggles(selcall_form, {6, 7, 8, 9, 13, 14, 15, 16}, 0b01101001);
-    set_int(selcall_form, 10, 3);
-    set_int(selcall_form, 17, 1);
+    toggles(selcall_form, {SelcallField::THIRD_TONE_RESET, SelcallField::OPEN_SELCALL, SelcallField::FIVE_PLUS_ONE}, 0b101);
+    set_list(selcall_form, SelcallField::DECODE_GROUP_TYPE, 3);
+    toggles(selcall_form, {SelcallField::SEND_1_UNMUTE_SELCALL, SelcallField::SEND_1_INHIBITED_ON_CARRIER, SelcallField::SEND_1_INHIBITED_ON_PTT, SelcallField::SEND_1_DEQUEUE_ON_REPRESS, SelcallField::SEND_2_UNMUTE_SELCALL, SelcallField::SEND_2_INHIBITED_ON_CARRIER, SelcallField::SEND_2_INHIBITED_ON_PTT, SelcallField::SEND_2_DEQUEUE_ON_REPRESS}, 0b01101001);
+    set_int(selcall_form, SelcallField::SEND_1_IDENTITY, 3);
+    set_int(selcall_form, SelcallField::SEND_2_IDENTITY, 1);
 
-    set_byte(scan_group_form, 0, 1);
-    set_text(scan_group_form, 1, std::to_string(c.first));
-    set_text(scan_group_form, 2, std::to_string(c.first + 3));
-    set_text(scan_group_form, 3, std::to_string(c.last));
-    set_text(scan_group_form, 4, std::to_string(c.first + 4));
+    set_byte(scan_group_form, ScanGroupField::SCAN_CHANGES_PRIORITY, 1);
+    write_text(scan_group_form, ScanGroupField::PRIORITY_CHANNEL, std::to_string(c.first));
+    write_text(scan_group_form, ScanGroupField::SCAN_CHANNEL_1, std::to_string(c.first + 3));
+    write_text(scan_group_form, ScanGroupField::SCAN_CHANNEL_2, std::to_string(c.last));
+    write_text(scan_group_form, ScanGroupField::SCAN_CHANNEL_3, std::to_string(c.first + 4));
 
-    set_int(timed_reset_form, 0, 120);
-    toggles(timed_reset_form, {2, 3, 4, 5, 6}, 0b01101);
+    set_int(timed_reset_form, TimedResetField::WAIT_TIME, 120);
+    toggles(timed_reset_form, {TimedResetField::MUTE_CTCSS, TimedResetField::MUTE_SELCALL, TimedResetField::CLEAR_CALLED_INDIC, TimedResetField::STOP_ALERTS, TimedResetField::REENABLE_PTT}, 0b01101);
 
     if (mask6()) {
-      set_byte(alarm_form, 8, 1);
-      set_byte(decode_form, 13, 1);
-      set_byte(selcall_form, 4, 1);
-      set_byte(selcall_form, 12, 1);
-      set_byte(selcall_form, 19, 1);
-      toggles(french_form, {1, 2, 9}, 0b101);
-      set_int(french_form, 3, 2);
-      set_int(french_form, 10, 25);
-      set_byte(timed_reset_form, 7, 1);
-      set_byte(timed_reset_form, 8, 1);
-      set_int(timed_reset_form, 9, 25);
+      set_byte(alarm_form, AlarmField::EXIT_ON_POWER_OFF_ON, 1);
+      set_byte(decode_form, DecodeField::INDIVIDUAL_EXT_OUTPUT_URGENT, 1);
+      set_byte(selcall_form, SelcallField::EXTENDED_FIRST_TONE, 1);
+      set_byte(selcall_form, SelcallField::SEND_1_START_TIMED_RESET, 1);
+      set_byte(selcall_form, SelcallField::SEND_2_START_TIMED_RESET, 1);
+      toggles(french_form, {FrenchField::CALLER_IDENTITY_FIRST, FrenchField::ENCODE_REPEATER_IDENTITY, FrenchField::CALLED_PARTY_ONLY}, 0b101);
+      set_int(french_form, FrenchField::POWER_ON_REPEATER, 2);
+      set_int(french_form, FrenchField::IGNORE_TIMER, 25);
+      set_byte(timed_reset_form, TimedResetField::EXT_OUTPUT_OFF, 1);
+      set_byte(timed_reset_form, TimedResetField::KILL_FEATURE, 1);
+      set_int(timed_reset_form, TimedResetField::KILL_TIMER, 25);
     }
     if (c.french) {
-      set_byte(french_form, 0, 1);
-      set_byte(alarm_form, 2, 1);
-      set_byte(selcall_form, 11, 1);
-      set_text(french_form, 5, "1234V");
-      set_list(french_form, 6, 3);
-      set_text(french_form, 7, "99");
-      set_list(french_form, 8, 13);
+      set_byte(french_form, FrenchField::FRENCH_DECODING, 1);
+      set_byte(alarm_form, AlarmField::FRENCH_ENCODING, 1);
+      set_byte(selcall_form, SelcallField::SEND_1_FRENCH_ENCODING, 1);
+      write_text(french_form, FrenchField::REPEATER_IDENTITY_1, "1234V");
+      set_list(french_form, FrenchField::REPEATER_1_TONE_PERIOD, 3);
+      write_text(french_form, FrenchField::REPEATER_IDENTITY_2, "99");
+      set_list(french_form, FrenchField::REPEATER_2_TONE_PERIOD, 13);
     }
     fill_channels();
   }
@@ -570,7 +574,7 @@ TEST_P(CodecByConfiguration, BitsThatNoFieldMapsKeepTheirValue) {
   uint32_t seed = 12345;
   for (uint8_t& b : eeprom_image.bytes) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
   configure(c.configuration, c.band);
-  if (c.french) set_byte(french_form, 0, 1);
+  if (c.french) set_byte(french_form, FrenchField::FRENCH_DECODING, 1);
   const EepromImage before = eeprom_image;
 
   encode_image(c.mask);
@@ -690,22 +694,22 @@ TEST_F(Codec, ChannelNumbersThatDoNotFitTheirFieldsDecodeEmpty) {
     const char* text;
   };
   const Case cases[] = {
-      {4, 0x12, 99, &general_channel_form, 0, "99"},  {4, 0x12, 100, &general_channel_form, 0, ""},
-      {6, 0x12, 255, &general_channel_form, 0, ""},   {4, 0x5B, 100, &alarm_form, 0, ""},
-      {4, 0x5B, 255, &alarm_form, 0, ""},             {6, 0x5B, 99, &alarm_form, 0, "99"},
-      {6, 0x5B, 100, &alarm_form, 0, ""},             {4, 0x75, 100, &scan_group_form, 2, ""},
-      {6, 0x75, 100, &scan_group_form, 2, "99"},      {6, 0x75, 101, &scan_group_form, 2, ""},
-      {4, 0x7E, 200, &scan_group_form, 11, ""},       {4, 0x7F, 64, &scan_group_form, 1, "64"},
-      {6, 0x7F, 255, &scan_group_form, 1, ""},
+      {4, 0x12, 99, &general_channel_form, GeneralChannelField::POWER_ON_CHANNEL, "99"},  {4, 0x12, 100, &general_channel_form, GeneralChannelField::POWER_ON_CHANNEL, ""},
+      {6, 0x12, 255, &general_channel_form, GeneralChannelField::POWER_ON_CHANNEL, ""},   {4, 0x5B, 100, &alarm_form, AlarmField::ALARM_CHANNEL, ""},
+      {4, 0x5B, 255, &alarm_form, AlarmField::ALARM_CHANNEL, ""},             {6, 0x5B, 99, &alarm_form, AlarmField::ALARM_CHANNEL, "99"},
+      {6, 0x5B, 100, &alarm_form, AlarmField::ALARM_CHANNEL, ""},             {4, 0x75, 100, &scan_group_form, ScanGroupField::SCAN_CHANNEL_1, ""},
+      {6, 0x75, 100, &scan_group_form, ScanGroupField::SCAN_CHANNEL_1, "99"},      {6, 0x75, 101, &scan_group_form, ScanGroupField::SCAN_CHANNEL_1, ""},
+      {4, 0x7E, 200, &scan_group_form, ScanGroupField::SCAN_CHANNEL_10, ""},       {4, 0x7F, 64, &scan_group_form, ScanGroupField::PRIORITY_CHANNEL, "64"},
+      {6, 0x7F, 255, &scan_group_form, ScanGroupField::PRIORITY_CHANNEL, ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "mask " << k.mask << " byte 0x" << std::hex << k.address << " = "
                                     << std::dec << int{k.stored});
     eeprom_image = EepromImage{};
     eeprom_image[k.address] = k.stored;
-    set_text(*k.form, k.field, "77");
+    write_text(*k.form, k.field, "77");
     decode_image(k.mask);
-    EXPECT_EQ(text_of(*k.form, k.field), k.text);
+    EXPECT_EQ(read_text(*k.form, k.field), k.text);
   }
 }
 
@@ -715,7 +719,7 @@ TEST_F(Codec, ScanGroupFieldsOutsideTheChannelTableAreDropped) {
   receive(3);
   receive(64);
   const char* texts[] = {"65", "99", "-1", "3", "64"};
-  for (int i = 0; i < 5; ++i) set_text(scan_group_form, 2 + i, texts[i]);
+  for (int i = 0; i < 5; ++i) write_text(scan_group_form, ScanGroupField::SCAN_CHANNEL_1 + i, texts[i]);
   for (uint16_t mask : {IMAGE_MASK_4, IMAGE_MASK_6}) {
     encode_image(mask);
     const uint8_t off = mask == IMAGE_MASK_6 ? 1 : 0;
@@ -745,7 +749,7 @@ TEST_F(Codec, LeadInDelayIsUnsignedAndWrittenBackAsRead) {
     eeprom_image[LEAD_IN_COUNT_ADDRESS] = k.radio[0];
     eeprom_image[LEAD_IN_STEP_ADDRESS] = k.radio[1];
     decode_image(IMAGE_MASK_4);
-    EXPECT_EQ(int_of(encode_form, 24), k.ms) << int{k.radio[0]} << "/" << int{k.radio[1]};
+    EXPECT_EQ(int_of(encode_form, EncodeField::LEAD_IN_DELAY), k.ms) << int{k.radio[0]} << "/" << int{k.radio[1]};
     encode_image(IMAGE_MASK_4);
     EXPECT_EQ(bytes_at(LEAD_IN_COUNT_ADDRESS, 2), k.written) << k.ms << " ms";
   }
@@ -759,7 +763,7 @@ TEST_F(Codec, LeadInDelayIsClampedOnEncodeToWhatTheDecoderGives) {
     std::vector<uint8_t> bytes;
   } cases[] = {{-511, {1, 0}}, {-1, {1, 0}}, {10001, {40, 250}}, {32767, {128, 255}}};
   for (const auto& k : cases) {
-    set_int(encode_form, 24, k.ms);
+    set_int(encode_form, EncodeField::LEAD_IN_DELAY, k.ms);
     encode_image(IMAGE_MASK_6);
     EXPECT_EQ(bytes_at(LEAD_IN_COUNT_ADDRESS, 2), k.bytes) << k.ms << " ms";
   }
@@ -769,13 +773,13 @@ TEST_F(Codec, LeadInDelayIsClampedOnEncodeToWhatTheDecoderGives) {
 // spills into the bit beside it.
 TEST_F(Codec, AnyNonZeroToggleCountsAsOne) {
   configure(NINE, BAND_E);
-  set_byte(general_channel_form, 9, 2);   // 0x11 bit 1, beside bit 2
-  set_byte(key_function_form, 0, 0x80);   // 0x0C bit 0
-  set_byte(encode_form, 21, 2);           // 0x63 bit 7
-  set_byte(hardware_form, 1, 2);          // selcall hardware: 0x05 bit 3, and the mode is written
-  set_byte(hardware_form, 3, 3);          // RTB
-  set_byte(hardware_form, 4, 0xFE);       // RTB hardware
-  set_byte(timed_reset_form, 8, 4);       // Mask 6 kill feature: 0x0C bit 3
+  set_byte(general_channel_form, GeneralChannelField::REMOVE_QUEUED_ENCODES, 2);   // 0x11 bit 1, beside bit 2
+  set_byte(key_function_form, KeyFunctionField::KEY_BEEPS, 0x80);   // 0x0C bit 0
+  set_byte(encode_form, EncodeField::RESET_CALL_ACK_QUEUEING, 2);           // 0x63 bit 7
+  set_byte(hardware_form, HardwareField::SELCALL_FITTED, 2);          // selcall hardware: 0x05 bit 3, and the mode is written
+  set_byte(hardware_form, HardwareField::RTB, 3);          // RTB
+  set_byte(hardware_form, HardwareField::RTB_FITTED, 0xFE);       // RTB hardware
+  set_byte(timed_reset_form, TimedResetField::KILL_FEATURE, 4);       // Mask 6 kill feature: 0x0C bit 3
   receive(1, "06000000");
   row(1).rx_valid = 2;
   row(1).power = 2;
@@ -818,8 +822,8 @@ TEST_F(Codec, PowerOnChannelSearchKeepsToTheConfigurationsRange) {
     SCOPED_TRACE(k.what);
     for (ChannelRow& r : channel_rows) r = ChannelRow{r.channel_number};
     configure(k.configuration, BAND_E);
-    set_byte(french_form, 0, k.french);
-    set_text(general_channel_form, 0, k.chosen);
+    set_byte(french_form, FrenchField::FRENCH_DECODING, k.french);
+    write_text(general_channel_form, GeneralChannelField::POWER_ON_CHANNEL, k.chosen);
     for (int ch : k.receiving) receive(ch);
     encode_image(k.mask);
     EXPECT_EQ(eeprom_image[POWER_ON_CHANNEL_ADDRESS], k.stored);
@@ -876,8 +880,8 @@ TEST_F(Codec, RtbBitsFromTheTwoRtbFields) {
     uint8_t wanted, fitted, bits;
   } cases[] = {{0, 0, 0x00}, {0, 1, 0x00}, {1, 0, 0x20}, {1, 1, 0x60}};
   for (const auto& k : cases) {
-    set_byte(hardware_form, 3, k.wanted);
-    set_byte(hardware_form, 4, k.fitted);
+    set_byte(hardware_form, HardwareField::RTB, k.wanted);
+    set_byte(hardware_form, HardwareField::RTB_FITTED, k.fitted);
     encode_image(IMAGE_MASK_4);
     EXPECT_EQ(eeprom_image[HARDWARE_ADDRESS] & 0x60, k.bits) << int{k.wanted} << int{k.fitted};
   }
@@ -887,8 +891,8 @@ TEST_F(Codec, RtbBitsFromTheTwoRtbFields) {
   for (const auto& k : read) {
     eeprom_image[HARDWARE_ADDRESS] = k.bits;
     decode_image(IMAGE_MASK_4);
-    EXPECT_EQ(byte_of(hardware_form, 3), k.wanted) << "bits 0x" << std::hex << int{k.bits};
-    EXPECT_EQ(byte_of(hardware_form, 4), k.fitted) << "bits 0x" << std::hex << int{k.bits};
+    EXPECT_EQ(byte_of(hardware_form, HardwareField::RTB), k.wanted) << "bits 0x" << std::hex << int{k.bits};
+    EXPECT_EQ(byte_of(hardware_form, HardwareField::RTB_FITTED), k.fitted) << "bits 0x" << std::hex << int{k.bits};
   }
 }
 
@@ -914,19 +918,19 @@ TEST_F(Codec, SynthesizerSwitchAndPowerInTheLastEntryByte) {
 TEST_F(Codec, TheSerialReadBackIsReplacedByTheVersionNumber) {
   write_serial_number(eeprom_image, 0xABCDE);
   decode_image(IMAGE_MASK_4);
-  EXPECT_EQ(long_of(factory_form, 0), 0xABCDE);
+  EXPECT_EQ(long_of(factory_form, FactoryField::SERIAL_NUMBER), 0xABCDE);
   encode_image(IMAGE_MASK_4);
   EXPECT_EQ(read_serial_number(eeprom_image), 400u);
-  EXPECT_EQ(long_of(factory_form, 0), 400);
+  EXPECT_EQ(long_of(factory_form, FactoryField::SERIAL_NUMBER), 400);
 }
 
 TEST_F(Codec, TheReferenceCrystalFieldIsNeverWritten) {
   write_field(eeprom_image, CRYSTAL_CODE_FIELD, 3);
-  set_list(hardware_form, 0, 7);
+  set_list(hardware_form, HardwareField::REFERENCE_CRYSTAL, 7);
   encode_image(IMAGE_MASK_6);
   EXPECT_EQ(read_field(eeprom_image, CRYSTAL_CODE_FIELD), 3);
   decode_image(IMAGE_MASK_6);
-  EXPECT_EQ(list_of(hardware_form, 0), 3);
+  EXPECT_EQ(list_of(hardware_form, HardwareField::REFERENCE_CRYSTAL), 3);
 }
 
 // --- Decoder edge cases -------------------------------------------------------------------------
@@ -979,19 +983,19 @@ TEST_F(Codec, IdentityDigitsReadByTheVCountAndTheLength) {
     std::copy(std::begin(decode_entry), std::end(decode_entry), eeprom_image.bytes.begin() + 0x45);
     std::copy(std::begin(encode_entry), std::end(encode_entry), eeprom_image.bytes.begin() + 0x1B);
     std::copy(std::begin(unused_entry), std::end(unused_entry), eeprom_image.bytes.begin() + 0x21);
-    set_text(encode_form, 4, "99");
+    write_text(encode_form, EncodeField::INDIVIDUAL_IDENTITY_2, "99");
     decode_image(IMAGE_MASK_4);
-    EXPECT_EQ(text_of(decode_form, 0), k.decoded) << "V count " << int{k.v_count};
-    EXPECT_EQ(text_of(encode_form, 1), k.encoded) << "V count " << int{k.v_count};
-    EXPECT_EQ(text_of(encode_form, 4), "");
-    EXPECT_EQ(list_of(encode_form, 5), 5);
+    EXPECT_EQ(read_text(decode_form, DecodeField::INDIVIDUAL_IDENTITY), k.decoded) << "V count " << int{k.v_count};
+    EXPECT_EQ(read_text(encode_form, EncodeField::INDIVIDUAL_IDENTITY_1), k.encoded) << "V count " << int{k.v_count};
+    EXPECT_EQ(read_text(encode_form, EncodeField::INDIVIDUAL_IDENTITY_2), "");
+    EXPECT_EQ(list_of(encode_form, EncodeField::INDIVIDUAL_IDENTITY_2_TONE_PERIOD), 5);
   }
   // The first decode identity's tone period stands for all three.
   eeprom_image[0x49] = 0x27;
   eeprom_image[0x4E] = 0x09;
   eeprom_image[0x53] = 0x0B;
   decode_image(IMAGE_MASK_4);
-  EXPECT_EQ(list_of(decode_form, 3), 7);
+  EXPECT_EQ(list_of(decode_form, DecodeField::TONE_PERIOD), 7);
 }
 
 TEST_F(Codec, AlarmAndScanChannelsByMask) {
@@ -1004,18 +1008,18 @@ TEST_F(Codec, AlarmAndScanChannelsByMask) {
     const char* text;
   };
   const Case cases[] = {
-      {4, 0x5B, 0x00, &alarm_form, 0, ""},   {6, 0x5B, 0x00, &alarm_form, 0, "0"},
-      {4, 0x5B, 0xFF, &alarm_form, 0, ""},   {6, 0x5B, 0xFF, &alarm_form, 0, ""},
-      {4, 0x5B, 7, &alarm_form, 0, "7"},     {4, 0x75, 6, &scan_group_form, 2, "6"},
-      {6, 0x75, 6, &scan_group_form, 2, "5"}, {6, 0x75, 1, &scan_group_form, 2, "0"},
-      {6, 0x75, 0, &scan_group_form, 2, ""}, {4, 0x75, 0, &scan_group_form, 2, ""},
-      {4, 0x12, 0, &general_channel_form, 0, "0"},
+      {4, 0x5B, 0x00, &alarm_form, AlarmField::ALARM_CHANNEL, ""},   {6, 0x5B, 0x00, &alarm_form, AlarmField::ALARM_CHANNEL, "0"},
+      {4, 0x5B, 0xFF, &alarm_form, AlarmField::ALARM_CHANNEL, ""},   {6, 0x5B, 0xFF, &alarm_form, AlarmField::ALARM_CHANNEL, ""},
+      {4, 0x5B, 7, &alarm_form, AlarmField::ALARM_CHANNEL, "7"},     {4, 0x75, 6, &scan_group_form, ScanGroupField::SCAN_CHANNEL_1, "6"},
+      {6, 0x75, 6, &scan_group_form, ScanGroupField::SCAN_CHANNEL_1, "5"}, {6, 0x75, 1, &scan_group_form, ScanGroupField::SCAN_CHANNEL_1, "0"},
+      {6, 0x75, 0, &scan_group_form, ScanGroupField::SCAN_CHANNEL_1, ""}, {4, 0x75, 0, &scan_group_form, ScanGroupField::SCAN_CHANNEL_1, ""},
+      {4, 0x12, 0, &general_channel_form, GeneralChannelField::POWER_ON_CHANNEL, "0"},
   };
   for (const Case& k : cases) {
     eeprom_image = EepromImage{};
     eeprom_image[k.address] = k.stored;
     decode_image(k.mask);
-    EXPECT_EQ(text_of(*k.form, k.field), k.text)
+    EXPECT_EQ(read_text(*k.form, k.field), k.text)
         << "mask " << k.mask << " byte 0x" << std::hex << k.address << " = " << int{k.stored};
   }
 }
@@ -1028,9 +1032,9 @@ TEST_F(Codec, SelcallModeBitsWithEncDecFirstAndNeitherKeepingTheField) {
   } cases[] = {{0xC0, 0, 1}, {0x80, 1, 0}, {0x40, 0, 1}, {0x00, 1, 1}, {0x00, 0, 0}};
   for (const auto& k : cases) {
     eeprom_image[SELCALL_OPTIONS_ADDRESS] = k.bits;
-    set_list(factory_form, 6, k.before);
+    set_list(factory_form, FactoryField::SELCALL_MODE, k.before);
     decode_image(IMAGE_MASK_4);
-    EXPECT_EQ(list_of(factory_form, 6), k.after) << "bits 0x" << std::hex << int{k.bits};
+    EXPECT_EQ(list_of(factory_form, FactoryField::SELCALL_MODE), k.after) << "bits 0x" << std::hex << int{k.bits};
   }
 }
 
@@ -1052,37 +1056,37 @@ TEST_F(Codec, TenthSecondTimersDivideDownAndMask4ResetsTheMask6Fields) {
   eeprom_image[FRENCH_IGNORE_TIMER_ADDRESS] = 255;
   eeprom_image[KILL_TIMER_ADDRESS] = 9;
   decode_image(IMAGE_MASK_6);
-  EXPECT_EQ(int_of(french_form, 10), 25);
-  EXPECT_EQ(int_of(timed_reset_form, 9), 0);
-  EXPECT_EQ(int_of(french_form, 3), 2);
+  EXPECT_EQ(int_of(french_form, FrenchField::IGNORE_TIMER), 25);
+  EXPECT_EQ(int_of(timed_reset_form, TimedResetField::KILL_TIMER), 0);
+  EXPECT_EQ(int_of(french_form, FrenchField::POWER_ON_REPEATER), 2);
   // Conversation timers only with Mask 6 and the timer-kind bit clear.
-  EXPECT_EQ(int_of(microphone_form, 1), 255);
-  EXPECT_EQ(int_of(microphone_form, 4), 0);
+  EXPECT_EQ(int_of(microphone_form, MicrophoneField::TX_LIMIT_TIMER), 255);
+  EXPECT_EQ(int_of(microphone_form, MicrophoneField::CONVERSATION_TIMER), 0);
 
   eeprom_image[KILL_TIMER_ADDRESS] = 250;
   decode_image(IMAGE_MASK_4);
   const struct {
     FormRecord** form;
     int field;
-  } mask6_toggles[] = {{&alarm_form, 2},     {&alarm_form, 8},       {&decode_form, 13},     {&french_form, 0},
-                       {&french_form, 1},    {&french_form, 2},      {&french_form, 9},      {&selcall_form, 4},
-                       {&selcall_form, 11},  {&selcall_form, 12},    {&selcall_form, 18},    {&selcall_form, 19},
-                       {&timed_reset_form, 7}, {&timed_reset_form, 8}};
+  } mask6_toggles[] = {{&alarm_form, AlarmField::FRENCH_ENCODING},     {&alarm_form, AlarmField::EXIT_ON_POWER_OFF_ON},       {&decode_form, DecodeField::INDIVIDUAL_EXT_OUTPUT_URGENT},     {&french_form, FrenchField::FRENCH_DECODING},
+                       {&french_form, FrenchField::CALLER_IDENTITY_FIRST},    {&french_form, FrenchField::ENCODE_REPEATER_IDENTITY},      {&french_form, FrenchField::CALLED_PARTY_ONLY},      {&selcall_form, SelcallField::EXTENDED_FIRST_TONE},
+                       {&selcall_form, SelcallField::SEND_1_FRENCH_ENCODING},  {&selcall_form, SelcallField::SEND_1_START_TIMED_RESET},    {&selcall_form, SelcallField::SEND_2_FRENCH_ENCODING},    {&selcall_form, SelcallField::SEND_2_START_TIMED_RESET},
+                       {&timed_reset_form, TimedResetField::EXT_OUTPUT_OFF}, {&timed_reset_form, TimedResetField::KILL_FEATURE}};
   for (const auto& t : mask6_toggles) EXPECT_EQ(byte_of(*t.form, t.field), 0) << "field " << t.field;
-  EXPECT_EQ(int_of(timed_reset_form, 9), 0);
-  EXPECT_EQ(int_of(french_form, 10), 0);
-  EXPECT_EQ(int_of(french_form, 3), 1);
-  EXPECT_EQ(text_of(french_form, 5), "");
-  EXPECT_EQ(list_of(french_form, 8), 0);
+  EXPECT_EQ(int_of(timed_reset_form, TimedResetField::KILL_TIMER), 0);
+  EXPECT_EQ(int_of(french_form, FrenchField::IGNORE_TIMER), 0);
+  EXPECT_EQ(int_of(french_form, FrenchField::POWER_ON_REPEATER), 1);
+  EXPECT_EQ(read_text(french_form, FrenchField::REPEATER_IDENTITY_1), "");
+  EXPECT_EQ(list_of(french_form, FrenchField::REPEATER_2_TONE_PERIOD), 0);
   // Mask 4 has only the Tx limit pair, whatever bit 4 says.
   eeprom_image[OPTIONS_ADDRESS] = 0x00;
   eeprom_image[TIMER_1_ADDRESS] = 30;
   decode_image(IMAGE_MASK_4);
-  EXPECT_EQ(int_of(microphone_form, 1), 30);
-  EXPECT_EQ(int_of(microphone_form, 4), 0);
+  EXPECT_EQ(int_of(microphone_form, MicrophoneField::TX_LIMIT_TIMER), 30);
+  EXPECT_EQ(int_of(microphone_form, MicrophoneField::CONVERSATION_TIMER), 0);
   decode_image(IMAGE_MASK_6);
-  EXPECT_EQ(int_of(microphone_form, 1), 0);
-  EXPECT_EQ(int_of(microphone_form, 4), 30);
+  EXPECT_EQ(int_of(microphone_form, MicrophoneField::TX_LIMIT_TIMER), 0);
+  EXPECT_EQ(int_of(microphone_form, MicrophoneField::CONVERSATION_TIMER), 30);
 }
 
 }  // namespace
