@@ -104,8 +104,8 @@ TEST_F(ControlChecks, AnUnknownControlProgramIsRefusedWithItsCode) {
 
 TEST_F(ControlChecks, EachViolatedRestrictionShowsItsMessage) {
   Code(0x21, 0x60, 0x00);
-  *pf::decode_form->fields[11].ByteValue() = 1;
-  *pf::decode_form->fields[12].ByteValue() = 1;
+  *pf::decode_form->fields[pf::DecodeField::INDIVIDUAL_EXT_OUTPUT_ON].ByteValue() = 1;
+  *pf::decode_form->fields[pf::DecodeField::INDIVIDUAL_EXT_OUTPUT_TIMED].ByteValue() = 1;
   int16_t status = 0;
   bool empty = false;
   EXPECT_EQ(check_before_programming(status, empty), -2);
@@ -114,26 +114,26 @@ TEST_F(ControlChecks, EachViolatedRestrictionShowsItsMessage) {
 
 TEST_F(ControlChecks, TheResetIdentityIsEmptiedOnlyWhenTheWriteGoesAhead) {
   Code(0x22, 0x15, 0x00);
-  *pf::decode_form->fields[0].TextValue() = "123";
-  *pf::decode_form->fields[2].TextValue() = "1234";
+  *pf::decode_form->fields[pf::DecodeField::INDIVIDUAL_IDENTITY].TextValue() = "123";
+  *pf::decode_form->fields[pf::DecodeField::RESET_IDENTITY].TextValue() = "1234";
   int16_t status = 0;
   bool empty = false;
   EXPECT_EQ(check_before_programming(status, empty), 0);
   EXPECT_TRUE(empty);
-  EXPECT_EQ(*pf::decode_form->fields[2].TextValue(), "1234");  // not yet
+  EXPECT_EQ(*pf::decode_form->fields[pf::DecodeField::RESET_IDENTITY].TextValue(), "1234");  // not yet
   empty_reset_decode_identity();
-  EXPECT_EQ(*pf::decode_form->fields[2].TextValue(), "");
+  EXPECT_EQ(*pf::decode_form->fields[pf::DecodeField::RESET_IDENTITY].TextValue(), "");
   // An empty individual identity changes nothing.
-  *pf::decode_form->fields[0].TextValue() = "";
-  *pf::decode_form->fields[2].TextValue() = "1234";
+  *pf::decode_form->fields[pf::DecodeField::INDIVIDUAL_IDENTITY].TextValue() = "";
+  *pf::decode_form->fields[pf::DecodeField::RESET_IDENTITY].TextValue() = "1234";
   EXPECT_EQ(check_before_programming(status, empty), 0);
   EXPECT_FALSE(empty);
 }
 
 TEST_F(ControlChecks, MoreThanOneVariableDigitIsReportedOnce) {
   Code(0x21, 0x73, 0x00);
-  *pf::decode_form->fields[0].TextValue() = "1VV";
-  *pf::decode_form->fields[1].TextValue() = "2VV";
+  *pf::decode_form->fields[pf::DecodeField::INDIVIDUAL_IDENTITY].TextValue() = "1VV";
+  *pf::decode_form->fields[pf::DecodeField::GROUP_IDENTITY].TextValue() = "2VV";
   int16_t status = 0;
   bool empty = false;
   EXPECT_EQ(check_before_programming(status, empty), -2);
@@ -142,23 +142,23 @@ TEST_F(ControlChecks, MoreThanOneVariableDigitIsReportedOnce) {
 
 TEST_F(ControlChecks, MaskSixOptionsAreFoundAndCleared) {
   EXPECT_FALSE(are_mask6_options_used());
-  *pf::scan_group_form->fields[3].TextValue() = "0";
+  *pf::scan_group_form->fields[pf::ScanGroupField::SCAN_CHANNEL_2].TextValue() = "0";
   EXPECT_TRUE(are_mask6_options_used());
   clear_mask6_options();
-  EXPECT_EQ(*pf::scan_group_form->fields[3].TextValue(), "");
+  EXPECT_EQ(*pf::scan_group_form->fields[pf::ScanGroupField::SCAN_CHANNEL_2].TextValue(), "");
   EXPECT_FALSE(are_mask6_options_used());
   // A default power-on channel "0" is not looked for, but it is cleared.
-  *pf::general_channel_form->fields[0].TextValue() = "0";
+  *pf::general_channel_form->fields[pf::GeneralChannelField::POWER_ON_CHANNEL].TextValue() = "0";
   EXPECT_FALSE(are_mask6_options_used());
   clear_mask6_options();
-  EXPECT_EQ(*pf::general_channel_form->fields[0].TextValue(), "");
+  EXPECT_EQ(*pf::general_channel_form->fields[pf::GeneralChannelField::POWER_ON_CHANNEL].TextValue(), "");
 }
 
 TEST_F(ControlChecks, RowZeroCountsOnlyInTheNineChannelConfiguration) {
   pf::channel_rows[0].power = 1;
   mobile_configuration = 1;
   // The rules re-read the configuration from the Factory form: make it 64.
-  forms::ListValue* v = pf::factory_form->fields[4].ListVal();
+  forms::ListValue* v = pf::factory_form->fields[pf::FactoryField::CONFIGURATION].ListVal();
   for (platform::ListItem* it = v->list.head; it; it = it->next)
     if (it->text == "64") v->chosen = it;
   read_channel_configuration(mobile_configuration);

@@ -75,14 +75,14 @@ class Rules : public ::testing::Test {
 
 TEST_F(Rules, FormsWithoutAValidatorAcceptEveryValue) {
   int16_t choice = 9;
-  EXPECT_EQ(validate_field(*pf::encode_form, 3, &choice), 0);
+  EXPECT_EQ(validate_field(*pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_1_QUEUEING, &choice), 0);
   EXPECT_EQ(choice, 0);
 }
 
 TEST_F(Rules, TheTitleChoosesTheValidatorWhichRunsShowingItsForm) {
   RecordAll();
   int16_t choice = 9;
-  validate_field(*pf::encode_form, 3, &choice);
+  validate_field(*pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_1_QUEUEING, &choice);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"95:3!"}));
 }
 
@@ -95,18 +95,18 @@ TEST_F(Rules, RejectionOffersEditAgainOrRestore) {
     session.Keys().Logical(platform::LK_DOWN).Logical(platform::LK_ENTER);
     return true;
   });
-  EXPECT_EQ(validate_field(*pf::encode_form, 0, &choice), 1);
+  EXPECT_EQ(validate_field(*pf::encode_form, pf::EncodeField::HEADING, &choice), 1);
   EXPECT_EQ(choice, -2);
   EXPECT_TRUE(box.Contains("F1-Help")) << box.Dump();
   EXPECT_EQ(box.beeps, 1);
   // A null choice: nothing shown, 0.
   session.Keys().SetOnEmpty(nullptr);
-  EXPECT_EQ(validate_field(*pf::encode_form, 0, nullptr), 0);
+  EXPECT_EQ(validate_field(*pf::encode_form, pf::EncodeField::HEADING, nullptr), 0);
 }
 
 TEST_F(Rules, PassRunsTheFormsInItsOrderAndReasonOneAddsTheApplicationCode) {
   RecordAll();
-  *pf::hardware_form->fields[1].ByteValue() = 1;  // selcall hardware fitted
+  *pf::hardware_form->fields[pf::HardwareField::SELCALL_FITTED].ByteValue() = 1;  // selcall hardware fitted
   apply_option_rules(0);
   EXPECT_EQ(FormsRun(), (std::vector<int>{TITLE_HARDWARE, TITLE_FACTORY, TITLE_ALARM, TITLE_ENCODE, TITLE_SELCALL,
                                           TITLE_TIMED_RESET, TITLE_FRENCH, TITLE_GENERAL_CHANNEL,
@@ -122,7 +122,7 @@ TEST_F(Rules, PassRunsTheFormsInItsOrderAndReasonOneAddsTheApplicationCode) {
 
 TEST_F(Rules, WithoutSelcallHardwareTheSignallingFormsAreNotRun) {
   RecordAll();
-  *pf::hardware_form->fields[1].ByteValue() = 0;
+  *pf::hardware_form->fields[pf::HardwareField::SELCALL_FITTED].ByteValue() = 0;
   apply_option_rules(0);
   for (int16_t t : {TITLE_ALARM, TITLE_ENCODE, TITLE_SELCALL, TITLE_TIMED_RESET, TITLE_DECODE, TITLE_FRENCH})
     EXPECT_EQ(Count(t), 0) << t;
@@ -133,8 +133,8 @@ TEST_F(Rules, ChannelStatesFollowTheRowsWithinTheConfiguration) {
   pf::channel_rows[3].rx_valid = 1;
   pf::channel_rows[3].tx_valid = 1;
   pf::channel_rows[20].rx_valid = 1;  // outside the 9-channel range
-  *pf::hardware_form->fields[2].ByteValue() = 1;  // CTCSS fitted
-  *pf::hardware_form->fields[1].ByteValue() = 0;
+  *pf::hardware_form->fields[pf::HardwareField::CTCSS_FITTED].ByteValue() = 1;  // CTCSS fitted
+  *pf::hardware_form->fields[pf::HardwareField::SELCALL_FITTED].ByteValue() = 0;
   mobile_configuration = 0;
   apply_option_rules(0);
   const pf::ChannelFieldStates& w = pf::channel_field_states[3];
@@ -172,12 +172,18 @@ TEST_F(Rules, EnablingAHeadingLeavesItSkippedAndMovesPassItOver) {
     uint8_t before, heading, after;
   };
   const Case cases[] = {
-      {"microphone 6", pf::microphone_form, 5, 6, 7},
-      {"microphone 19", pf::microphone_form, 18, 19, 20},
-      {"selcall 5", pf::selcall_form, 4, 5, 6},
-      {"general channel 2", pf::general_channel_form, 0, 2, 3},  // field 1 stays disabled
-      {"decode 5", pf::decode_form, 4, 5, 6},
-      {"encode 22", pf::encode_form, 21, 22, 23},
+      {"microphone 6", pf::microphone_form,
+       pf::MicrophoneField::RE_CONVERSATION_TIMER, pf::MicrophoneField::CRADLE_HEADING, pf::MicrophoneField::REMOVE_CRADLE_SEND_ANI},
+      {"microphone 19", pf::microphone_form,
+       pf::MicrophoneField::REPLACE_CRADLE_CLEAR_ON_CALL, pf::MicrophoneField::PTT_HEADING, pf::MicrophoneField::PTT_ON_UNMUTE_SELCALL},
+      {"selcall 5", pf::selcall_form,
+       pf::SelcallField::EXTENDED_FIRST_TONE, pf::SelcallField::SEND_KEYS_HEADING, pf::SelcallField::SEND_1_UNMUTE_SELCALL},
+      {"general channel 2", pf::general_channel_form,
+       pf::GeneralChannelField::POWER_ON_CHANNEL, pf::GeneralChannelField::CHANNEL_CHANGE_HEADING, pf::GeneralChannelField::MUTE_SQUELCH_DEFEAT},  // the power-on status stays disabled
+      {"decode 5", pf::decode_form,
+       pf::DecodeField::TONE_SET, pf::DecodeField::RESPONSES_HEADING, pf::DecodeField::INDIVIDUAL_CONTINUOUS_ALERT},
+      {"encode 22", pf::encode_form,
+       pf::EncodeField::RESET_CALL_ACK_QUEUEING, pf::EncodeField::OPTIONS_HEADING, pf::EncodeField::TONE_SET},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,13 +225,13 @@ TEST_F(Rules, LeadingZerosGoOneAtATime) {
 
 TEST_F(Rules, FrenchAndTimedResetOptionsFollowTheirToggles) {
   EXPECT_FALSE(are_french_options_enabled());
-  *pf::alarm_form->fields[2].ByteValue() = 1;
+  *pf::alarm_form->fields[pf::AlarmField::FRENCH_ENCODING].ByteValue() = 1;
   EXPECT_TRUE(are_french_options_enabled());
-  *pf::alarm_form->fields[2].ByteValue() = 0;
+  *pf::alarm_form->fields[pf::AlarmField::FRENCH_ENCODING].ByteValue() = 0;
   EXPECT_FALSE(are_timed_reset_options_enabled());
-  *pf::decode_form->fields[19].ByteValue() = 1;
+  *pf::decode_form->fields[pf::DecodeField::GROUP_TIMED_RESET].ByteValue() = 1;
   EXPECT_TRUE(are_timed_reset_options_enabled());
-  *pf::decode_form->fields[19].ByteValue() = 0;
+  *pf::decode_form->fields[pf::DecodeField::GROUP_TIMED_RESET].ByteValue() = 0;
 }
 
 TEST_F(Rules, ConfigurationAndBandComeFromTheFactoryForm) {

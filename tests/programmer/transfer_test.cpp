@@ -131,15 +131,15 @@ TEST_F(Transfer, AWriteReadsTheCodesThenWritesEveryByte) {
 
 TEST_F(Transfer, AMaskFourRadioWithMaskSixOptionsIsNotWritten) {
   MakeImage(4);
-  *pf::scan_group_form->fields[3].TextValue() = "0";  // a Mask 6 option
+  *pf::scan_group_form->fields[pf::ScanGroupField::SCAN_CHANNEL_2].TextValue() = "0";  // a Mask 6 option
   radio.Code() = {0x22, 0x15, 0x00};
-  *pf::decode_form->fields[0].TextValue() = "123";
-  *pf::decode_form->fields[2].TextValue() = "1234";
+  *pf::decode_form->fields[pf::DecodeField::INDIVIDUAL_IDENTITY].TextValue() = "123";
+  *pf::decode_form->fields[pf::DecodeField::RESET_IDENTITY].TextValue() = "1234";
   radio.ClearTrace();
   EXPECT_EQ(pf::transfer_radio_image(pf::TRANSFER_WRITE), pf::TRANSFER_MASK6_ON_MASK4);
   EXPECT_EQ(WriteCommands(), 0);
   // The refused write keeps the technician's Reset Decode Identity.
-  EXPECT_EQ(*pf::decode_form->fields[2].TextValue(), "1234");
+  EXPECT_EQ(*pf::decode_form->fields[pf::DecodeField::RESET_IDENTITY].TextValue(), "1234");
 }
 
 TEST_F(Transfer, AFailureAtTheLastByteWrittenIsANoReply) {
@@ -174,7 +174,7 @@ namespace {
 TEST_F(Transfer, AFullReadOverAPseudoTerminalOfBothImageSizes) {
   platform::SetSerialPortFactory(nullptr);
   for (const char* configuration : {"9", "64"}) {
-    forms::ListValue* v = pf::factory_form->fields[4].ListVal();
+    forms::ListValue* v = pf::factory_form->fields[pf::FactoryField::CONFIGURATION].ListVal();
     for (platform::ListItem* it = v->list.head; it; it = it->next)
       if (it->text == configuration) v->chosen = it;
     pf::EepromImage image = MakeImage(4);
