@@ -64,6 +64,10 @@ void run_rules(FormRecord* form, int first, int last) {
   for (int i = first; i <= last && i < static_cast<int>(form->fields.size()); ++i) v(*form, i, 0);
 }
 void run_rules(FormRecord* form, int field) { run_rules(form, field, field); }
+// Every field of the form.
+void run_rules(FormRecord* form) {
+  if (form) run_rules(form, 0, static_cast<int>(form->fields.size()) - 1);
+}
 
 void set_word(uint16_t& word, bool enable) {
   if (enable) word &= static_cast<uint16_t>(~forms::FIELD_OPT_DISABLED);
@@ -200,19 +204,19 @@ void apply_option_rules(int16_t reason) {
   derive_channel_states(selcall_fitted, is_on(pf::hardware_form, Hardware::CTCSS_FITTED));
   mark_channel_table_changed();
   if (selcall_fitted) {
-    run_rules(pf::alarm_form, 0, pf::AlarmField::COUNT - 1);
-    run_rules(pf::encode_form, 0, pf::EncodeField::COUNT - 1);
-    run_rules(pf::selcall_form, 0, pf::SelcallField::COUNT - 1);
-    run_rules(pf::timed_reset_form, 0, pf::TimedResetField::COUNT - 1);
+    run_rules(pf::alarm_form);
+    run_rules(pf::encode_form);
+    run_rules(pf::selcall_form);
+    run_rules(pf::timed_reset_form);
     FieldRecord* mode = field_of(pf::factory_form, Factory::SELCALL_MODE);
-    if (mode && option_position(*mode) == 1) run_rules(pf::decode_form, 0, pf::DecodeField::COUNT - 1);
-    run_rules(pf::french_form, 0, pf::FrenchField::COUNT - 1);
+    if (mode && option_position(*mode) == 1) run_rules(pf::decode_form);
+    run_rules(pf::french_form);
   }
-  run_rules(pf::general_channel_form, 0, pf::GeneralChannelField::COUNT - 1);
-  run_rules(pf::key_function_form, 0, pf::KeyFunctionField::COUNT - 1);
+  run_rules(pf::general_channel_form);
+  run_rules(pf::key_function_form);
   // From the Tx limit timer to PTT on's unmute selcall only.
   run_rules(pf::microphone_form, pf::MicrophoneField::TX_LIMIT_TIMER, pf::MicrophoneField::PTT_ON_UNMUTE_SELCALL);
-  run_rules(pf::scan_group_form, 0, pf::ScanGroupField::COUNT - 1);
+  run_rules(pf::scan_group_form);
   if (!is_on(pf::encode_form, pf::EncodeField::LEAD_IN_TONE_REQUIRED))
     if (FieldRecord* lead_in = field_of(pf::encode_form, pf::EncodeField::LEAD_IN_TONE))
       lead_in->options |= forms::FIELD_OPT_DISABLED;
