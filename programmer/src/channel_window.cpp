@@ -148,17 +148,17 @@ void refresh_channel_view() {
 }
 
 uint8_t find_field_after_scroll(int direction, uint8_t c) {
-  if (direction == 1 && c >= 2 && c <= 5) return static_cast<uint8_t>(c + 4);
-  if (direction == 1 && (c == 10 || c == 11)) return static_cast<uint8_t>(c + 2);
-  if (direction == 2 && c >= 71 && c <= 74) return static_cast<uint8_t>(c - 4);
-  if (direction == 2 && (c == 77 || c == 78)) return static_cast<uint8_t>(c - 2);
-  if (direction == 3) return 13;
-  if (direction == 4) return 67;
+  if (direction == SCROLL_UP && c >= 2 && c <= 5) return static_cast<uint8_t>(c + 4);
+  if (direction == SCROLL_UP && (c == 10 || c == 11)) return static_cast<uint8_t>(c + 2);
+  if (direction == SCROLL_DOWN && c >= 71 && c <= 74) return static_cast<uint8_t>(c - 4);
+  if (direction == SCROLL_DOWN && (c == 77 || c == 78)) return static_cast<uint8_t>(c - 2);
+  if (direction == SCROLL_UP_BY_LEFT) return 13;
+  if (direction == SCROLL_DOWN_BY_RIGHT) return 67;
   return c;
 }
 
 uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t field) {
-  if (direction == 1 || direction == 3) {
+  if (direction == SCROLL_UP || direction == SCROLL_UP_BY_LEFT) {
     const int16_t first = first_visible();
     if (first <= find_lowest_channel()) return field;
     // The rows move with what they show: all of them go back to the table
@@ -172,7 +172,7 @@ uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t fie
   for (int r = 0; r < pf::VISIBLE_CHANNEL_ROWS; ++r) write_row(r, last - 5 + r);
   for (int r = 0; r < pf::VISIBLE_CHANNEL_ROWS; ++r) fill_row(r, last - 4 + r);
   uint8_t result = find_field_after_scroll(direction, form.current);
-  if (direction == 2 && real_field(form, result) && (form.fields[result].options & forms::FIELD_OPT_SKIP))
+  if (direction == SCROLL_DOWN && real_field(form, result) && (form.fields[result].options & forms::FIELD_OPT_SKIP))
     result = 67;
   return result;
 }
@@ -180,20 +180,20 @@ uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t fie
 uint8_t move_in_channel_table(forms::FormRecord& form, uint8_t field, int move) {
   if (!real_field(form, field)) return form.current;
   uint8_t result;
-  if (move == 0) {
-    result = walk(form, field, field == 0 ? 6 : 5);
-  } else if (move >= 1 && move <= 6) {
+  if (move == MOVE_SETTLE) {
+    result = walk(form, field, field == 0 ? MOVE_NEXT : MOVE_PREVIOUS);
+  } else if (move >= MOVE_UP && move <= MOVE_NEXT) {
     result = walk(form, follow_link(form.fields[field], move), move);
   } else {
     return field;
   }
-  if (move >= 1 && move <= 4 && result == forms::LINK_NONE) {
+  if (move >= MOVE_UP && move <= MOVE_RIGHT && result == forms::LINK_NONE) {
     const uint8_t c = form.current;
     int direction = 0;
-    if (move == 1 && (c == 2 || c == 3 || c == 4 || c == 5 || c == 10 || c == 11)) direction = 1;
-    else if (move == 2 && c >= 67 && c <= 78) direction = 2;
-    else if (move == 3) direction = 3;
-    else if (move == 4) direction = 4;
+    if (move == MOVE_UP && (c == 2 || c == 3 || c == 4 || c == 5 || c == 10 || c == 11)) direction = SCROLL_UP;
+    else if (move == MOVE_DOWN && c >= 67 && c <= 78) direction = SCROLL_DOWN;
+    else if (move == MOVE_LEFT) direction = SCROLL_UP_BY_LEFT;
+    else if (move == MOVE_RIGHT) direction = SCROLL_DOWN_BY_RIGHT;
     if (direction) {
       // Scrolling keeps the table current for the row that leaves the view.
       if (!g_view_current) load_channel_rows();
