@@ -19,6 +19,8 @@ constexpr uint16_t RUN_EDGE_KEYS = 0x80;
 
 // Exit flags of an editor run.
 constexpr uint16_t EXIT_LEFT_ANYWAY = 0x01;
+constexpr uint16_t EXIT_PREVIOUS_FORM = 0x02;  // left through forms::LEAVE_PREVIOUS_FORM
+constexpr uint16_t EXIT_NEXT_FORM = 0x04;      // left through forms::LEAVE_NEXT_FORM
 constexpr uint16_t EXIT_CHANGED = 0x80;
 constexpr uint16_t EXIT_NO_BUFFER = 256;
 
