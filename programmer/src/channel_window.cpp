@@ -171,16 +171,16 @@ void refresh_channel_view() {
 // its line B, down from the bottom row's line B on its line A.
 uint8_t find_field_after_scroll(int direction, uint8_t c) {
   for (const LinePair& p : LINE_PAIRS) {
-    if (direction == 1 && c == field_at(TOP_ROW, p.line_a)) return field_at(TOP_ROW, p.line_b);
-    if (direction == 2 && c == field_at(BOTTOM_ROW, p.line_b)) return field_at(BOTTOM_ROW, p.line_a);
+    if (direction == SCROLL_UP && c == field_at(TOP_ROW, p.line_a)) return field_at(TOP_ROW, p.line_b);
+    if (direction == SCROLL_DOWN && c == field_at(BOTTOM_ROW, p.line_b)) return field_at(BOTTOM_ROW, p.line_a);
   }
-  if (direction == 3) return field_at(TOP_ROW, pf::CH_VALID_SCAN);
-  if (direction == 4) return field_at(BOTTOM_ROW, pf::CH_RX_VALID);
+  if (direction == SCROLL_UP_BY_LEFT) return field_at(TOP_ROW, pf::CH_VALID_SCAN);
+  if (direction == SCROLL_DOWN_BY_RIGHT) return field_at(BOTTOM_ROW, pf::CH_RX_VALID);
   return c;
 }
 
 uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t field) {
-  if (direction == 1 || direction == 3) {
+  if (direction == SCROLL_UP || direction == SCROLL_UP_BY_LEFT) {
     const int16_t first = first_visible();
     if (first <= find_lowest_channel()) return field;
     // The rows move with what they show: all of them go back to the table
@@ -194,7 +194,7 @@ uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t fie
   for (int r = 0; r < pf::VISIBLE_CHANNEL_ROWS; ++r) write_row(r, last - 5 + r);
   for (int r = 0; r < pf::VISIBLE_CHANNEL_ROWS; ++r) fill_row(r, last - 4 + r);
   uint8_t result = find_field_after_scroll(direction, form.current);
-  if (direction == 2 && real_field(form, result) && (form.fields[result].options & forms::FIELD_OPT_SKIP))
+  if (direction == SCROLL_DOWN && real_field(form, result) && (form.fields[result].options & forms::FIELD_OPT_SKIP))
     result = field_at(BOTTOM_ROW, pf::CH_RX_VALID);
   return result;
 }
@@ -202,20 +202,20 @@ uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t fie
 uint8_t move_in_channel_table(forms::FormRecord& form, uint8_t field, int move) {
   if (!real_field(form, field)) return form.current;
   uint8_t result;
-  if (move == 0) {
-    result = walk(form, field, field == pf::CHANNEL_TABLE_HEADING ? 6 : 5);
-  } else if (move >= 1 && move <= 6) {
+  if (move == MOVE_SETTLE) {
+    result = walk(form, field, field == pf::CHANNEL_TABLE_HEADING ? MOVE_NEXT : MOVE_PREVIOUS);
+  } else if (move >= MOVE_UP && move <= MOVE_NEXT) {
     result = walk(form, follow_link(form.fields[field], move), move);
   } else {
     return field;
   }
-  if (move >= 1 && move <= 4 && result == forms::LINK_NONE) {
+  if (move >= MOVE_UP && move <= MOVE_RIGHT && result == forms::LINK_NONE) {
     const uint8_t c = form.current;
     int direction = 0;
-    if (move == 1 && is_top_line_a(c)) direction = 1;
-    else if (move == 2 && is_in_bottom_row(c)) direction = 2;
-    else if (move == 3) direction = 3;
-    else if (move == 4) direction = 4;
+    if (move == MOVE_UP && is_top_line_a(c)) direction = SCROLL_UP;
+    else if (move == MOVE_DOWN && is_in_bottom_row(c)) direction = SCROLL_DOWN;
+    else if (move == MOVE_LEFT) direction = SCROLL_UP_BY_LEFT;
+    else if (move == MOVE_RIGHT) direction = SCROLL_DOWN_BY_RIGHT;
     if (direction) {
       // Scrolling keeps the table current for the row that leaves the view.
       if (!g_view_current) load_channel_rows();

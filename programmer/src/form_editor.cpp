@@ -26,18 +26,11 @@ using platform::Key;
 constexpr int16_t MSG_PLAN_FIXED = 314;
 constexpr int16_t MSG_CHANNEL_TABLE = 81;
 
-constexpr int EDITOR_KEYS[] = {0, 16, 17, 12, 13, 14, 15, 18, 19, 22, 23, 20, 21, 7, 6, 5, 4, 2, 25, 27, 31, 33, 9};
-constexpr int SKIPPED_FORM_KEYS[] = {0, 16, 17, 20, 21, 2};
-
 // The value of the field being edited as it was before the edit.
 forms::FieldValue g_saved_value;
 
 bool is_channel_table(const FormRecord& form) {
   return form.title && *form.title == forms::GetMessage(MSG_CHANNEL_TABLE);
-}
-
-uint8_t move(FormRecord& form, uint8_t field, int how) {
-  return is_channel_table(form) ? move_in_channel_table(form, field, how) : find_field_for_move(form, field, how);
 }
 
 void paint_value(FormRecord& form, uint8_t f, int cls) {
@@ -46,12 +39,14 @@ void paint_value(FormRecord& form, uint8_t f, int cls) {
   platform::PaintArea(field.row, field.col, field.height, field.width, cls);
 }
 
-void enable_keys(bool all_skipped) {
+void enable_keys(const EditorConfig& config, bool all_skipped) {
   platform::DisableAllKeys();
-  if (all_skipped)
-    for (int k : SKIPPED_FORM_KEYS) platform::SetKeyEnabled(k, true);
-  else
-    for (int k : EDITOR_KEYS) platform::SetKeyEnabled(k, true);
+  if (all_skipped) {
+    for (uint8_t k : config.skipped_form_keys) platform::SetKeyEnabled(k, true);
+    return;
+  }
+  for (const EditorKey& k : config.keys) platform::SetKeyEnabled(k.key, true);
+  for (const EditorHotKey& h : config.hot_keys) platform::SetKeyEnabled(h.key, true);
 }
 
 int32_t application_code() { return pf::number_of(pf::factory_form, pf::FactoryField::APPLICATION_CODE); }
@@ -65,6 +60,204 @@ void run_menu(const std::function<void()>& menu, bool store_rows, bool may_chang
   if (may_change_table) mark_channel_table_changed();
   if (current_form_is_channel_table()) refresh_channel_view();
   if (redraw) redraw_form_fields(true);
+}
+
+void open_file_menu() { run_menu(editor_menus().file, true, true, true); }
+void open_eeprom_menu() { run_menu(editor_menus().eeprom, true, true, true); }
+void open_print_menu() { run_menu(editor_menus().print, true, false, true); }
+void open_application_code() { run_menu(editor_menus().application_code, false, false, true); }
+// The Information Menu leaves the screen as it left it.
+void open_information_menu() { run_menu(editor_menus().information, false, false, false); }
+
+void refuse_plan_fixed_field() {
+  platform::ShowMessage(MSG_PLAN_FIXED, 0, 0, {static_cast<long>(application_code())});
+}
+
+int16_t validate_edited_field(FormRecord& form, uint8_t field) {
+  int16_t choice = 0;
+  return validate_field(form, field, &choice) == 1 ? choice : 0;
+}
+
+using A = EditorAction;
+
+// The personality editor's keys; the help and exit keys are the screen
+// library's and work throughout.
+constexpr EditorKey PERSONALITY_KEYS[] = {
+    {platform::LK_ESC, A::LEAVE},
+    {platform::LK_FIRST_PAGE, A::NOTHING},
+    {platform::LK_LAST_PAGE, A::NOTHING},
+    {platform::LK_UP, A::MOVE_UP},
+    {platform::LK_DOWN, A::MOVE_DOWN},
+    {platform::LK_LEFT, A::MOVE_LEFT},
+    {platform::LK_RIGHT, A::MOVE_RIGHT},
+    {platform::LK_HOME, A::TO_FIRST},
+    {platform::LK_END, A::TO_LAST},
+    {platform::LK_BACKTAB, A::MOVE_PREVIOUS},
+    {platform::LK_TAB, A::MOVE_NEXT},
+    {platform::LK_PGUP, A::PAGE_BACK},
+    {platform::LK_PGDN, A::PAGE_ON},
+    {platform::LK_ENTER, A::EDIT},
+    {platform::LK_EDIT_END, A::EDIT},
+    {platform::LK_DELETE, A::EDIT},
+    {platform::LK_FIELD_HELP, A::EDIT},
+    {platform::LK_RESTORE, A::RESTORE_LEAVES},
+};
+
+constexpr EditorHotKey PERSONALITY_HOT_KEYS[] = {
+    {platform::LK_F2, open_application_code},
+    {platform::LK_F4, open_eeprom_menu},
+    {platform::LK_F8, open_print_menu},
+    {platform::LK_F10, open_information_menu},
+    {platform::LK_FILE, open_file_menu},
+};
+
+constexpr uint8_t SKIPPED_FORM_KEYS[] = {platform::LK_ESC,  platform::LK_FIRST_PAGE, platform::LK_LAST_PAGE,
+                                         platform::LK_PGUP, platform::LK_PGDN,       platform::LK_RESTORE};
+
+// One pass of the editor's loop: the key read, where it takes the cursor
+// and whether it leaves the form.
+struct Pass {
+  FormRecord& form;
+  const EditorConfig& config;
+  uint16_t run_flags;
+  forms::WorkBuffer& work;
+  uint16_t& exit_flags;
+  FieldRecord* field;  // the current field; none on a form without fields
+  bool all_skipped;
+  uint8_t from;                   // the current field when the key came
+  uint8_t to = forms::LINK_NONE;  // a field, a leave code, or nowhere
+  bool leave = false;
+};
+
+uint8_t move(const Pass& p, uint8_t field, FieldMove how) {
+  return p.config.channel_table && is_channel_table(p.form) ? move_in_channel_table(p.form, field, how)
+                                                            : find_field_for_move(p.form, field, how);
+}
+
+// The field's editor starts with `key`; the key it ends with carries on
+// in the next pass, so an edit ended by a move key makes that move.
+void edit_current_field(Pass& p, Key key) {
+  if (!p.field || p.all_skipped) return;
+  FieldRecord& field = *p.field;
+  if (field.options & forms::FIELD_OPT_PLAN_FIXED) {
+    if (p.config.refuse_fixed_field) p.config.refuse_fixed_field();
+    return;
+  }
+  // A typed character is the editor's first input, so text starts empty.
+  if (!key.logical) platform::PushBackKey(key);
+  save_field_value(field);
+  int16_t choice = 0;
+  Key k = key;
+  for (;;) {
+    forms::FieldTypeTable[field.type].edit(field, p.work, k);
+    forms::FieldTypeTable[field.type].display(field, p.work);
+    choice = p.config.check_edited_field ? p.config.check_edited_field(p.form, p.from) : 0;
+    if (choice != -1) break;
+    k = Key::Logical(platform::LK_ENTER);
+  }
+  if (k.Is(platform::LK_ESC)) k = Key::Logical(platform::LK_ENTER);
+  if (choice == -2) {
+    restore_field_value(field);
+    p.to = move(p, p.from, MOVE_NEXT);
+  } else if (p.form.current != p.from) {
+    p.to = p.form.current;
+  } else {
+    platform::PushBackKey(k.Is(platform::LK_ENTER) ? Key::Logical(platform::LK_TAB) : k);
+  }
+}
+
+void act(Pass& p, EditorAction action, Key key) {
+  switch (action) {
+    case A::LEAVE: p.leave = true; break;
+    case A::RESTORE_LEAVES:
+      if (p.run_flags & RUN_RESTORE_LEAVES) {
+        p.exit_flags |= EXIT_LEFT_ANYWAY;
+        p.leave = true;
+      }
+      break;
+    case A::MOVE_UP: p.to = move(p, p.from, MOVE_UP); break;
+    case A::MOVE_DOWN: p.to = move(p, p.from, MOVE_DOWN); break;
+    case A::MOVE_LEFT: p.to = move(p, p.from, MOVE_LEFT); break;
+    case A::MOVE_RIGHT: p.to = move(p, p.from, MOVE_RIGHT); break;
+    case A::MOVE_PREVIOUS: p.to = move(p, p.from, MOVE_PREVIOUS); break;
+    case A::MOVE_NEXT: p.to = move(p, p.from, MOVE_NEXT); break;
+    case A::TO_FIRST: p.to = move(p, p.form.first, MOVE_SETTLE); break;
+    case A::TO_LAST: p.to = move(p, p.form.last, MOVE_SETTLE); break;
+    case A::PAGE_BACK:
+      if (p.run_flags & RUN_PAGE_BACK) p.to = forms::LEAVE_PREVIOUS_FORM;
+      break;
+    case A::PAGE_ON:
+      if (p.run_flags & RUN_PAGE_ON) p.to = forms::LEAVE_NEXT_FORM;
+      break;
+    case A::NOTHING: break;
+    case A::EDIT: edit_current_field(p, key); break;
+  }
+}
+
+void act_on_key(Pass& p, Key key) {
+  if (!key.logical) {
+    if (key.code == '\0') platform::GetKey();  // a typed NUL drops the input after it
+    else edit_current_field(p, key);
+    return;
+  }
+  for (const EditorKey& k : p.config.keys)
+    if (k.key == key.code) {
+      act(p, k.action, key);
+      return;
+    }
+  for (const EditorHotKey& h : p.config.hot_keys)
+    if (h.key == key.code) {
+      h.run();
+      return;
+    }
+}
+
+// A skipped current field gives way to the first field that is not.
+void settle_on_usable_field(FormRecord& form) {
+  if (form.current >= form.fields.size() || !is_field_skipped(form.fields[form.current])) return;
+  for (size_t i = 0; i < form.fields.size(); ++i)
+    if (!is_field_skipped(form.fields[i])) {
+      form.current = static_cast<uint8_t>(i);
+      return;
+    }
+}
+
+// The current field's help and enter callback, and its highlight; a field
+// that edits on entry starts its editor at once instead.
+void enter_current_field(FormRecord& form, FieldRecord* field, bool all_skipped, forms::WorkBuffer& work) {
+  const bool on_entry = field && !all_skipped && (field->options & forms::FIELD_OPT_EDIT_ON_ENTRY);
+  if (all_skipped) {
+    platform::UpdateWindow(form.window);
+  } else if (on_entry) {
+    platform::UpdateWindow(form.window);
+    Key k = Key::Logical(platform::LK_ENTER);
+    forms::FieldTypeTable[field->type].edit(*field, work, k);
+  }
+  if (field) {
+    forms::SetHelp(field->help != -1 ? field->help : form.help);
+    if (const forms::UserCallback* cb = forms::GetUserCallback(field->enter_callback); cb && cb->enter)
+      cb->enter(*field);
+  }
+  if (field && !all_skipped && !on_entry) {
+    paint_value(form, form.current, 2);
+    platform::UpdateWindow(form.window);
+  }
+}
+
+// A leave code sets its exit flag; a field becomes current. Leaving asks
+// first when required fields are blank: true when the form is left.
+bool end_pass(Pass& p) {
+  bool leave = p.leave;
+  if (p.to >= forms::FORM_LEAVE_FIRST && p.to < forms::LINK_NONE) {
+    p.exit_flags |= forms::LeaveFlag(p.to);
+    leave = true;
+  } else if (p.to < p.form.fields.size()) {
+    p.form.current = p.to;
+  }
+  if (!leave) return false;
+  if (check_required_fields(p.form, p.form.current, p.run_flags, p.exit_flags) == -2) return true;
+  p.exit_flags &= EXIT_LEFT_ANYWAY;
+  return false;
 }
 
 }  // namespace
@@ -94,7 +287,19 @@ void restore_field_value(FieldRecord& field) {
   redraw_form_fields(true);
 }
 
-uint16_t edit_form(FormRecord& form, uint16_t run_flags) {
+const EditorConfig& personality_editor_config() {
+  static constexpr EditorConfig config{
+      .keys = PERSONALITY_KEYS,
+      .hot_keys = PERSONALITY_HOT_KEYS,
+      .skipped_form_keys = SKIPPED_FORM_KEYS,
+      .channel_table = true,
+      .refuse_fixed_field = refuse_plan_fixed_field,
+      .check_edited_field = validate_edited_field,
+  };
+  return config;
+}
+
+uint16_t edit_form(FormRecord& form, uint16_t run_flags, const EditorConfig& config) {
   if (!platform::AllocationAllowed()) return EXIT_NO_BUFFER;  // the work buffer
   forms::WorkBuffer work;
   FormRecord* saved_form = forms::current_form;
@@ -106,121 +311,21 @@ uint16_t edit_form(FormRecord& form, uint16_t run_flags) {
   redraw_form_fields(false);
   platform::KeySet saved_keys = platform::SaveEnabledKeys();
   const bool all_skipped = are_all_fields_skipped(form);
-  enable_keys(all_skipped);
+  enable_keys(config, all_skipped);
   if (all_skipped) platform::SetWindowBorder(form.window, 1);
 
   uint16_t exit_flags = 0;
   for (;;) {
     exit_flags &= EXIT_LEFT_ANYWAY;
-    if (form.current < form.fields.size() && is_field_skipped(form.fields[form.current])) {
-      for (size_t i = 0; i < form.fields.size(); ++i)
-        if (!is_field_skipped(form.fields[i])) {
-          form.current = static_cast<uint8_t>(i);
-          break;
-        }
-    }
+    settle_on_usable_field(form);
     if (previous != form.current) paint_value(form, previous, 0);
     FieldRecord* field = form.current < form.fields.size() ? &form.fields[form.current] : nullptr;
-    const bool on_entry = field && !all_skipped && (field->options & forms::FIELD_OPT_EDIT_ON_ENTRY);
-    if (all_skipped) {
-      platform::UpdateWindow(form.window);
-    } else if (on_entry) {
-      platform::UpdateWindow(form.window);
-      Key k = Key::Logical(platform::LK_ENTER);
-      forms::FieldTypeTable[field->type].edit(*field, work, k);
-    }
-    if (field) {
-      forms::SetHelp(field->help != -1 ? field->help : form.help);
-      if (const forms::UserCallback* cb = forms::GetUserCallback(field->enter_callback); cb && cb->enter)
-        cb->enter(*field);
-    }
-    if (field && !all_skipped && !on_entry) {
-      paint_value(form, form.current, 2);
-      platform::UpdateWindow(form.window);
-    }
-
+    enter_current_field(form, field, all_skipped, work);
     Key key = platform::GetKey();
     previous = form.current;
-    const uint8_t from = form.current;
-    uint8_t to = forms::LINK_NONE;
-    bool leave = false;
-    if (key.logical) {
-      switch (key.code) {
-        case platform::LK_ESC: leave = true; break;
-        case platform::LK_RESTORE:
-          if (run_flags & RUN_RESTORE_LEAVES) {
-            exit_flags |= EXIT_LEFT_ANYWAY;
-            leave = true;
-          }
-          break;
-        case platform::LK_UP: to = move(form, from, 1); break;
-        case platform::LK_DOWN: to = move(form, from, 2); break;
-        case platform::LK_LEFT: to = move(form, from, 3); break;
-        case platform::LK_RIGHT: to = move(form, from, 4); break;
-        case platform::LK_FIRST_PAGE:
-        case platform::LK_LAST_PAGE: break;
-        case platform::LK_HOME: to = move(form, form.first, 0); break;
-        case platform::LK_END: to = move(form, form.last, 0); break;
-        case platform::LK_PGUP:
-          if (run_flags & RUN_PAGE_BACK) to = 250;
-          break;
-        case platform::LK_PGDN:
-          if (run_flags & RUN_PAGE_ON) to = 249;
-          break;
-        case platform::LK_BACKTAB: to = move(form, from, 5); break;
-        case platform::LK_TAB: to = move(form, from, 6); break;
-        case platform::LK_FILE: run_menu(editor_menus().file, true, true, true); break;
-        case platform::LK_F4: run_menu(editor_menus().eeprom, true, true, true); break;
-        case platform::LK_F8: run_menu(editor_menus().print, true, false, true); break;
-        case platform::LK_F2: run_menu(editor_menus().application_code, false, false, true); break;
-        case platform::LK_F10: run_menu(editor_menus().information, false, false, false); break;
-        default: break;
-      }
-    } else if (key.code == 0) {
-      platform::GetKey();  // a plain NUL: drop the next input, stay
-    }
-    const bool is_edit = !leave && field && !all_skipped &&
-                         ((key.logical && (key.code == platform::LK_FIELD_HELP || key.code == platform::LK_DELETE ||
-                                           key.code == platform::LK_EDIT_END || key.code == platform::LK_ENTER)) ||
-                          (!key.logical && key.code != 0));
-    if (is_edit) {
-      if (field->options & forms::FIELD_OPT_PLAN_FIXED) {
-        platform::ShowMessage(MSG_PLAN_FIXED, 0, 0, {static_cast<long>(application_code())});
-      } else {
-        if (!key.logical) platform::PushBackKey(key);
-        save_field_value(*field);
-        int16_t choice = 0;
-        Key k = key;
-        for (;;) {
-          forms::FieldTypeTable[field->type].edit(*field, work, k);
-          forms::FieldTypeTable[field->type].display(*field, work);
-          if (validate_field(form, from, &choice) == 1 && choice == -1) {
-            k = Key::Logical(platform::LK_ENTER);
-            continue;
-          }
-          break;
-        }
-        if (k.Is(platform::LK_ESC)) k = Key::Logical(platform::LK_ENTER);
-        if (choice == -2) {
-          restore_field_value(*field);
-          to = move(form, from, 6);
-        } else if (form.current != from) {
-          to = form.current;
-        } else {
-          platform::PushBackKey(k.Is(platform::LK_ENTER) ? Key::Logical(platform::LK_TAB) : k);
-        }
-      }
-    }
-    if (to >= forms::FORM_LEAVE_FIRST && to < forms::LINK_NONE) {
-      exit_flags |= forms::LeaveFlag(to);
-      leave = true;
-    } else if (to < form.fields.size()) {
-      form.current = to;
-    }
-    if (leave) {
-      if (check_required_fields(form, form.current, run_flags, exit_flags) == -2) break;
-      exit_flags &= EXIT_LEFT_ANYWAY;
-    }
+    Pass pass{form, config, run_flags, work, exit_flags, field, all_skipped, form.current};
+    act_on_key(pass, key);
+    if (end_pass(pass)) break;
   }
 
   platform::RestoreEnabledKeys(saved_keys);
@@ -231,7 +336,7 @@ uint16_t edit_form(FormRecord& form, uint16_t run_flags) {
 }
 
 int run_form_chain(const platform::ListState& chain, platform::ListItem* start, uint16_t run_flags,
-                   const ChainCallback& callback) {
+                   const ChainCallback& callback, const EditorConfig& config) {
   platform::HideWaitBox();
   platform::ListState saved_list;
   platform::SaveList(saved_list);
@@ -254,19 +359,19 @@ int run_form_chain(const platform::ListState& chain, platform::ListItem* start, 
       }
     }
     platform::SelectWindow(form->window);
-    const bool channel_table = is_channel_table(*form);
+    const bool channel_table = config.channel_table && is_channel_table(*form);
     if (channel_table) load_channel_rows();
-    result = edit_form(*form, static_cast<uint16_t>(run_flags | RUN_PAGE_BACK | RUN_PAGE_ON));
+    result = edit_form(*form, static_cast<uint16_t>(run_flags | RUN_PAGE_BACK | RUN_PAGE_ON), config);
     platform::ListItem* before = item;
     if (result != -2) {
-      if ((result & (RUN_PAGE_BACK | RUN_PAGE_ON)) && channel_table) {
+      if ((result & (EXIT_PREVIOUS_FORM | EXIT_NEXT_FORM)) && channel_table) {
         store_channel_rows();
         mark_channel_table_changed();  // the view is out of use until the form is entered again
       }
-      if (result & 0x02) {
+      if (result & EXIT_PREVIOUS_FORM) {
         item = item->previous ? item->previous : chain.tail;
         if (!callback) result = -1;
-      } else if (result & 0x04) {
+      } else if (result & EXIT_NEXT_FORM) {
         item = item->next ? item->next : chain.head;
         if (!callback) result = -1;
       }
@@ -279,7 +384,7 @@ int run_form_chain(const platform::ListState& chain, platform::ListItem* start, 
     if (result != -1) break;
   }
   if (form) {
-    if (is_channel_table(*form)) {
+    if (config.channel_table && is_channel_table(*form)) {
       store_channel_rows();
       mark_channel_table_changed();
     }

@@ -15,7 +15,7 @@ namespace pf = personality;
 // the chain); moving on from its last field stays.
 forms::FormRecord* fix_links(forms::FormRecord* form) {
   if (form && !form->fields.empty()) {
-    form->fields[form->first].previous = 250;
+    form->fields[form->first].previous = forms::LEAVE_PREVIOUS_FORM;
     form->fields[form->last].next = forms::LINK_NONE;
   }
   return form;

@@ -46,6 +46,10 @@ constexpr uint16_t FIELD_OPT_DISABLED = FIELD_OPT_SKIP | FIELD_OPT_HIDDEN;
 // --- Neighbour links -------------------------------------------------------
 constexpr uint8_t LINK_NONE = 255;
 constexpr uint8_t FORM_LEAVE_FIRST = 249;  // 249..254 leave the form
+// The two leave codes the editors use: on to the next form of the chain,
+// back to the one before it.
+constexpr uint8_t LEAVE_NEXT_FORM = 249;      // exit flag 0x04
+constexpr uint8_t LEAVE_PREVIOUS_FORM = 250;  // exit flag 0x02
 // Exit flag of a leave code (249..254), 0 for any other link value.
 uint8_t LeaveFlag(uint8_t link);
 

@@ -51,12 +51,12 @@ uint8_t compute_status(const forms::FormRecord& form, uint16_t run_flags) {
 
 uint8_t follow_link(const FieldRecord& f, int move) {
   switch (move) {
-    case 1: return f.up;
-    case 2: return f.down;
-    case 3: return f.left;
-    case 4: return f.right;
-    case 5: return f.previous;
-    case 6: return f.next;
+    case MOVE_UP: return f.up;
+    case MOVE_DOWN: return f.down;
+    case MOVE_LEFT: return f.left;
+    case MOVE_RIGHT: return f.right;
+    case MOVE_PREVIOUS: return f.previous;
+    case MOVE_NEXT: return f.next;
     default: return forms::LINK_NONE;
   }
 }
@@ -64,8 +64,8 @@ uint8_t follow_link(const FieldRecord& f, int move) {
 uint8_t find_field_for_move(forms::FormRecord& form, uint8_t field, int move) {
   if (field >= form.fields.size()) return form.current;
   uint8_t result;
-  if (move == 0) result = walk(form, field, field == 0 ? 6 : 5);
-  else if (move >= 1 && move <= 6) result = walk(form, follow_link(form.fields[field], move), move);
+  if (move == MOVE_SETTLE) result = walk(form, field, field == 0 ? MOVE_NEXT : MOVE_PREVIOUS);
+  else if (move >= MOVE_UP && move <= MOVE_NEXT) result = walk(form, follow_link(form.fields[field], move), move);
   else return field;
   return result == forms::LINK_NONE ? form.current : result;
 }

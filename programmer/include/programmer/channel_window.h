@@ -9,10 +9,19 @@
 
 namespace programmer {
 
-// Move 0 settle, 1 up, 2 down, 3 left, 4 right, 5 previous, 6 next: the
-// field to go to, a leave code, or the form's current field.
+// A FieldMove on the CHANNEL TABLE: the field to go to, a leave code, or
+// the form's current field.
 uint8_t move_in_channel_table(forms::FormRecord& form, uint8_t field, int move);
-// Direction 1 up, 2 down (cursor moves up/down), 3 up, 4 down (left/right).
+
+// The view scrolls by one channel when a move would leave it: up or down
+// for the cursor keys at the top or bottom row, and for the left key at
+// the first field or the right key at the last one.
+enum ScrollDirection : int {
+  SCROLL_UP = 1,
+  SCROLL_DOWN = 2,
+  SCROLL_UP_BY_LEFT = 3,
+  SCROLL_DOWN_BY_RIGHT = 4,
+};
 uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t field);
 uint8_t find_field_after_scroll(int direction, uint8_t current);
 void store_channel_rows();

@@ -19,11 +19,27 @@ constexpr uint16_t RUN_EDGE_KEYS = 0x80;
 
 // Exit flags of an editor run.
 constexpr uint16_t EXIT_LEFT_ANYWAY = 0x01;
+constexpr uint16_t EXIT_PREVIOUS_FORM = 0x02;  // left through forms::LEAVE_PREVIOUS_FORM
+constexpr uint16_t EXIT_NEXT_FORM = 0x04;      // left through forms::LEAVE_NEXT_FORM
 constexpr uint16_t EXIT_CHANGED = 0x80;
 constexpr uint16_t EXIT_NO_BUFFER = 256;
 
-// Moves: 0 settle, 1 up, 2 down, 3 left, 4 right, 5 previous, 6 next. The
-// field reached, a leave code, or the form's current field.
+// Moves between fields. MOVE_SETTLE finds a usable field from the given
+// one (forwards from the first field, backwards from any other); the
+// others follow the links of their direction. The values are those the
+// editors have always passed, so a move is still a plain int.
+enum FieldMove : int {
+  MOVE_SETTLE = 0,
+  MOVE_UP = 1,
+  MOVE_DOWN = 2,
+  MOVE_LEFT = 3,
+  MOVE_RIGHT = 4,
+  MOVE_PREVIOUS = 5,
+  MOVE_NEXT = 6,
+};
+
+// The field reached, a leave code, or the form's current field; a value
+// that is no FieldMove returns `field`.
 uint8_t find_field_for_move(forms::FormRecord& form, uint8_t field, int move);
 // A field that never becomes current: FIELD_OPT_SKIP, or a heading.
 bool is_field_skipped(const forms::FieldRecord& field);
@@ -36,8 +52,8 @@ void redraw_form_fields(bool update);
 // (values -1 and -2); -1 also when the choice is left with Esc.
 int ask_in_box(const std::string& text, int16_t first, int16_t second);
 
-// The link of a field in a move's direction: 1 up, 2 down, 3 left, 4 right,
-// 5 previous, 6 next; no neighbour for any other move.
+// The link of a field in a move's direction; no neighbour for
+// MOVE_SETTLE or any other value.
 uint8_t follow_link(const forms::FieldRecord& field, int move);
 
 }  // namespace programmer
