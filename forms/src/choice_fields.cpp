@@ -96,7 +96,7 @@ int EditToggle(FieldRecord& field, WorkBuffer&, Key& key) {
         if (key.code == platform::LK_RESTORE) v = at_entry;
         else if (key.code == platform::LK_FLIP) v = !v;
         else if (key.code == platform::LK_LEFT || key.code == platform::LK_RIGHT) {
-          if (flags & 0x0200) end = true;
+          if (flags & EDIT_KEY_LEFT) end = true;
           else v = !v;
         }
       } else if (!end) {
@@ -167,8 +167,8 @@ int EditChar(FieldRecord& field, WorkBuffer& work, Key& key) {
       work.assign(1, static_cast<char>(c));
       DrawEditText(w, field.width, work);
       key = platform::GetKey();
-      bool end = IsEndKey(key) || (key.Is(platform::LK_LEFT) && (flags & 0x0200)) ||
-                 (key.Is(platform::LK_RIGHT) && (flags & 0x0400));
+      bool end = IsEndKey(key) || (key.Is(platform::LK_LEFT) && (flags & EDIT_KEY_LEFT)) ||
+                 (key.Is(platform::LK_RIGHT) && (flags & EDIT_KEY_RIGHT));
       if (IsDroppedCharacter(key)) {
         platform::GetKey();
         continue;

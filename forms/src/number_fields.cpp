@@ -46,14 +46,9 @@ constexpr int UNLIMITED_WIDTH = 255;  // measures a display before it is cut
 
 constexpr int OFFER_BLANK = 0x02;
 constexpr int OFFER_KEEP = 0x04;
-constexpr uint16_t RUN_OFFER_KEEP = 0x08;   // form_run_flags: the keep choice may be offered
-constexpr uint16_t RUN_PROMPT_ONLY = 0x40;  // form_run_flags: no choices, Esc continues
 constexpr int ERROR_BOX_PALETTE = 4;
 constexpr int CHOICE_PALETTE = 0;
 constexpr int EDIT_CLASS = 2;
-
-constexpr uint16_t EDIT_FLAG_LEFT_ENDS = 0x0200;
-constexpr uint16_t EDIT_FLAG_RIGHT_ENDS = 0x0400;
 
 // Keys of the number editor besides the edit keys of the flags.
 constexpr int EDITOR_KEYS[] = {platform::LK_LEFT,    platform::LK_RIGHT,   platform::LK_HOME,
@@ -210,7 +205,7 @@ int AskRangeChoice(int offers, int centre_row, int centre_col) {
   platform::AddChoice(MSG_EDIT_AGAIN, EDIT_AGAIN);
   platform::AddChoice(MSG_RESTORE, EDIT_RESTORE);
   if (offers & OFFER_BLANK) platform::AddChoice(MSG_BLANK, EDIT_BLANK);
-  if ((offers & OFFER_KEEP) && (form_run_flags & RUN_OFFER_KEEP)) platform::AddChoice(MSG_KEEP, EDIT_KEPT_OUTSIDE);
+  if ((offers & OFFER_KEEP) && (form_run_flags & RUN_ACCEPT_BLANK)) platform::AddChoice(MSG_KEEP, EDIT_KEPT_OUTSIDE);
   platform::PushPalette(CHOICE_PALETTE);
   int result = platform::ShowChoiceBox(-1, (centre_row + 1) | 0x80, centre_col);
   platform::PopPalette();
@@ -478,11 +473,11 @@ class NumberEditor {
   bool Act(const Key& key) {
     switch (key.code) {
       case platform::LK_LEFT:
-        if (pos_ == 0 && (s_.flags & EDIT_FLAG_LEFT_ENDS)) return true;
+        if (pos_ == 0 && (s_.flags & EDIT_KEY_LEFT)) return true;
         if (pos_ > 0) --pos_;
         return false;
       case platform::LK_RIGHT:
-        if (pos_ == text_.size() && (s_.flags & EDIT_FLAG_RIGHT_ENDS)) return true;
+        if (pos_ == text_.size() && (s_.flags & EDIT_KEY_RIGHT)) return true;
         if (pos_ < text_.size()) ++pos_;
         return false;
       case platform::LK_HOME: pos_ = 0; return false;

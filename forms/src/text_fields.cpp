@@ -17,10 +17,6 @@ using platform::Key;
 constexpr size_t MASKED_VALUE_MAX = 79;
 constexpr char MASK_LITERAL = 'L';
 
-// Edit-key flags of the left and right keys that leave a field at its edges.
-constexpr uint16_t EDGE_LEFT = 0x0200;
-constexpr uint16_t EDGE_RIGHT = 0x0400;
-
 // --- 7-bit character classes -------------------------------------------------
 
 bool IsUpper(uint8_t c) { return c >= 'A' && c <= 'Z'; }
@@ -122,12 +118,12 @@ struct MaskedEditor {
   bool Move(uint8_t code) {
     switch (code) {
       case platform::LK_LEFT:
-        if (p == 0) return flags & EDGE_LEFT;
+        if (p == 0) return flags & EDIT_KEY_LEFT;
         --p;
         SkipLiteralsLeft();
-        return p == 0 && layout.IsLiteral(0) && (flags & EDGE_LEFT);
+        return p == 0 && layout.IsLiteral(0) && (flags & EDIT_KEY_LEFT);
       case platform::LK_RIGHT:
-        if (p >= n() - 1 && (flags & EDGE_RIGHT)) return true;
+        if (p >= n() - 1 && (flags & EDIT_KEY_RIGHT)) return true;
         if (p < n()) ++p;
         return false;
       case platform::LK_HOME: p = 0; return false;
@@ -292,11 +288,11 @@ struct LineEditor {
   bool Move(uint8_t code) {
     switch (code) {
       case platform::LK_LEFT:
-        if (cursor == 0) return flags & EDGE_LEFT;
+        if (cursor == 0) return flags & EDIT_KEY_LEFT;
         --cursor;
         return false;
       case platform::LK_RIGHT:
-        if (cursor >= n()) return flags & EDGE_RIGHT;
+        if (cursor >= n()) return flags & EDIT_KEY_RIGHT;
         ++cursor;
         return false;
       case platform::LK_HOME: cursor = 0; return false;
