@@ -27,15 +27,6 @@ namespace {
 
 using platform::Key;
 
-constexpr int16_t MSG_OR = static_cast<int16_t>(0x8190);
-constexpr int16_t MSG_TO = static_cast<int16_t>(0x8191);
-constexpr int16_t MSG_NOT_ALLOWED = static_cast<int16_t>(0x8192);  // "%s": the value
-constexpr int16_t MSG_EDIT_AGAIN = static_cast<int16_t>(0x8193);
-constexpr int16_t MSG_RESTORE = static_cast<int16_t>(0x8194);
-constexpr int16_t MSG_KEEP = static_cast<int16_t>(0x8195);
-constexpr int16_t MSG_BLANK = static_cast<int16_t>(0x8196);
-constexpr int16_t MSG_CONTINUE = static_cast<int16_t>(0x801B);
-
 constexpr const char* INT_LIMITS = "-32768..32767";
 constexpr const char* LONG_LIMITS = "-2147483648..2147483647";
 
@@ -192,7 +183,7 @@ std::string BuildRangeErrorText(const std::string& value, const std::string& ran
                                 uint8_t d, const std::string& or_word, const std::string& to_word,
                                 std::string& work) {
   work = FormatTrimmed(value, VALUE_WIDTH, options, d);
-  std::string text = platform::FormatText(GetMessage(MSG_NOT_ALLOWED), {work}, MAX_BOX_TEXT);
+  std::string text = platform::FormatText(GetMessage(platform::LIB_NOT_ALLOWED), {work}, MAX_BOX_TEXT);
   AppendCapped(text, RangeListing(range, options, d, or_word, to_word, MAX_BOX_TEXT), MAX_BOX_TEXT);
   return text;
 }
@@ -202,10 +193,10 @@ std::string BuildRangeErrorText(const std::string& value, const std::string& ran
 int AskRangeChoice(int offers, int centre_row, int centre_col) {
   platform::PushList();
   platform::SetListCompare(platform::CompareAlwaysLess);
-  platform::AddChoice(MSG_EDIT_AGAIN, EDIT_AGAIN);
-  platform::AddChoice(MSG_RESTORE, EDIT_RESTORE);
-  if (offers & OFFER_BLANK) platform::AddChoice(MSG_BLANK, EDIT_BLANK);
-  if ((offers & OFFER_KEEP) && (form_run_flags & RUN_ACCEPT_BLANK)) platform::AddChoice(MSG_KEEP, EDIT_KEPT_OUTSIDE);
+  platform::AddChoice(platform::LIB_EDIT_AGAIN, EDIT_AGAIN);
+  platform::AddChoice(platform::LIB_RESTORE, EDIT_RESTORE);
+  if (offers & OFFER_BLANK) platform::AddChoice(platform::LIB_BLANK, EDIT_BLANK);
+  if ((offers & OFFER_KEEP) && (form_run_flags & RUN_ACCEPT_BLANK)) platform::AddChoice(platform::LIB_KEEP, EDIT_KEPT_OUTSIDE);
   platform::PushPalette(CHOICE_PALETTE);
   int result = platform::ShowChoiceBox(-1, (centre_row + 1) | 0x80, centre_col);
   platform::PopPalette();
@@ -241,7 +232,7 @@ int RunRangeErrorBox(const std::string& text, int offers) {
   platform::WriteWrapped(0, 1, text, EDIT_CLASS);
   int result = EDIT_AGAIN;
   if (form_run_flags & RUN_PROMPT_ONLY) {
-    std::string prompt = GetMessage(MSG_CONTINUE);
+    std::string prompt = GetMessage(platform::LIB_CONTINUE);
     platform::PutText(rows - 1, std::max((cols - static_cast<int>(prompt.size())) / 2, 0), prompt, EDIT_CLASS);
     platform::UpdateWindow(box);
     platform::Beep();
@@ -734,8 +725,8 @@ int CompareIntRange(const std::string& value, const std::string& low, const std:
 
 std::string RangeErrorText(const std::string& value, const std::string& range, uint16_t options,
                            uint8_t decimals) {
-  const std::string or_word = GetMessage(MSG_OR);
-  const std::string to_word = GetMessage(MSG_TO);
+  const std::string or_word = GetMessage(platform::LIB_OR);
+  const std::string to_word = GetMessage(platform::LIB_TO);
   std::string work;
   return BuildRangeErrorText(value, range, options, decimals, or_word, to_word, work);
 }
@@ -744,9 +735,9 @@ int ReportRangeError(FieldRecord& field, const std::string& value, const std::st
                      uint8_t decimals, int offers) {
   // The two words, a work buffer and the message buffer: without any of
   // them there is no box, and the edit ends with the value as it was.
-  std::unique_ptr<std::string> or_word(platform::NewObject<std::string>(GetMessage(MSG_OR)));
+  std::unique_ptr<std::string> or_word(platform::NewObject<std::string>(GetMessage(platform::LIB_OR)));
   if (!or_word) return 0;
-  std::unique_ptr<std::string> to_word(platform::NewObject<std::string>(GetMessage(MSG_TO)));
+  std::unique_ptr<std::string> to_word(platform::NewObject<std::string>(GetMessage(platform::LIB_TO)));
   if (!to_word) return 0;
   std::unique_ptr<std::string> work(platform::NewObject<std::string>());
   if (!work) return 0;
