@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "forms/forms.h"
+#include "platform/keys.h"
+#include "platform/window.h"
 
 namespace forms {
 
@@ -70,5 +72,33 @@ class EditKeys {
  private:
   platform::KeySet saved_;
 };
+
+// The key loop of the masked-text, line and number editors, with `keys` and
+// the edit keys of the flags enabled meanwhile. Each pass shows the editor
+// (`editor.Show()`) and reads a key; an end key's code that comes as a
+// character is dropped with the input after it. The end keys end the edit,
+// and so does any other key for which `editor.Act(key)` says so (it may
+// change the key, to Enter when a full field is left). An ending that
+// `accept` refuses goes on with the edit. Returns the key that ended it.
+template <class Editor, class Accept>
+platform::Key RunEditorKeys(Editor& editor, std::initializer_list<int> keys, uint16_t edit_key_flags,
+                            Accept accept) {
+  EditKeys enabled(keys, edit_key_flags);
+  platform::ShowCursor();
+  for (;;) {
+    editor.Show();
+    platform::Key key = platform::GetKey();
+    if (IsDroppedCharacter(key)) {
+      platform::GetKey();
+      continue;
+    }
+    if ((IsEndKey(key) || editor.Act(key)) && accept(key)) return key;
+  }
+}
+
+template <class Editor>
+platform::Key RunEditorKeys(Editor& editor, std::initializer_list<int> keys, uint16_t edit_key_flags) {
+  return RunEditorKeys(editor, keys, edit_key_flags, [](const platform::Key&) { return true; });
+}
 
 }  // namespace forms

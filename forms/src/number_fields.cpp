@@ -41,12 +41,6 @@ constexpr int ERROR_BOX_PALETTE = 4;
 constexpr int CHOICE_PALETTE = 0;
 constexpr int EDIT_CLASS = 2;
 
-// Keys of the number editor besides the edit keys of the flags.
-constexpr int EDITOR_KEYS[] = {platform::LK_LEFT,    platform::LK_RIGHT,   platform::LK_HOME,
-                               platform::LK_END,     platform::LK_BACKTAB, platform::LK_TAB,
-                               platform::LK_BACKSPACE, platform::LK_DELETE, platform::LK_RESTORE,
-                               platform::LK_INSERT,  platform::LK_FIELD_HELP};
-
 // The text that key 2 brings back: one for the library, as every edit that
 // starts with a key other than 0 replaces it.
 std::string g_former_text;
@@ -373,21 +367,13 @@ class NumberEditor {
     overwrite_ = (s_.field_options & FIELD_OPT_OVERWRITE) != 0;
   }
 
-  // Runs until a key ends the edit; returns that key.
-  Key Run() {
-    for (;;) {
-      NormaliseDecimals(text_, pos_);
-      Draw();
-      if ((s_.field_options & FIELD_OPT_LEAVE_WHEN_FULL) && UsedWidth(text_) >= s_.width)
-        platform::PushBackKey(Key::Logical(platform::LK_ENTER));
-      Key key = platform::GetKey();
-      if (IsEndKey(key)) return key;
-      if (IsDroppedCharacter(key)) {
-        platform::GetKey();
-        continue;
-      }
-      if (Act(key)) return key;
-    }
+  // Draws the text; a full field that is left when full gets Enter as its
+  // next key.
+  void Show() {
+    NormaliseDecimals(text_, pos_);
+    Draw();
+    if ((s_.field_options & FIELD_OPT_LEAVE_WHEN_FULL) && UsedWidth(text_) >= s_.width)
+      platform::PushBackKey(Key::Logical(platform::LK_ENTER));
   }
 
  private:
@@ -460,7 +446,8 @@ class NumberEditor {
     platform::PlaceCursor(0, col);
   }
 
-  // True when the key ends the edit.
+ public:
+  // A key other than the end keys; true when it ends the edit.
   bool Act(const Key& key) {
     switch (key.code) {
       case platform::LK_LEFT:
@@ -498,6 +485,8 @@ class NumberEditor {
     else if (c == decimal_) TypeDecimalPoint();
     return false;
   }
+
+ private:
 
   // Adjacent digits of one group: no separator or symbol between them.
   bool SameGroup(const std::vector<size_t>& at, size_t a, size_t b) const {
@@ -767,12 +756,12 @@ Key EditNumber(int row, int col, int width, std::string& text, uint16_t options,
   const EditSetup setup{std::max(width, 1), options, decimals, field_options, cls, edit_key_flags, help_key};
   NumberEditor editor(text, setup, country);
   editor.Start(entry_key);
-  platform::KeySet saved = platform::SaveEnabledKeys();
-  for (int k : EDITOR_KEYS) platform::SetKeyEnabled(k, true);
-  EnableEditKeys(edit_key_flags);
-  platform::ShowCursor();
-  Key end = editor.Run();
-  platform::RestoreEnabledKeys(saved);
+  const Key end = RunEditorKeys(editor,
+                                {platform::LK_LEFT, platform::LK_RIGHT, platform::LK_HOME, platform::LK_END,
+                                 platform::LK_BACKTAB, platform::LK_TAB, platform::LK_BACKSPACE,
+                                 platform::LK_DELETE, platform::LK_RESTORE, platform::LK_INSERT,
+                                 platform::LK_FIELD_HELP},
+                                edit_key_flags);
   CloseEditWindow(edit, former);
   return end;
 }
