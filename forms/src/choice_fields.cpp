@@ -6,6 +6,7 @@
 #include "field_types.h"
 #include "forms/fields.h"
 #include "forms/messages.h"
+#include "number_texts.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 
@@ -193,7 +194,8 @@ int EditChar(FieldRecord& field, WorkBuffer& work, Key& key) {
       std::string text(1, static_cast<char>(c));
       result = (!d->has_range || CheckRange(text, d->range, CompareIntRange))
                    ? EDIT_ACCEPTED
-                   : ReportRangeError(field, text, d->range, 0x40, 255, 6);
+                   : ReportRangeError(field, text, d->range, NUMBER_OPT_PLAIN, 255,
+                                      RANGE_OFFER_BLANK | RANGE_OFFER_KEEP);
       if (result != EDIT_AGAIN) result = RunValidateCallback(field, value, result);
       if (result != EDIT_AGAIN) break;
     }
