@@ -53,10 +53,14 @@ std::unique_ptr<FieldValue> NewValue(FieldValue value);
 int FreeTypeAndValue(FieldRecord& field);
 // Runs the field's validate callback, if it has one, on the new value.
 int RunValidateCallback(FieldRecord& field, FieldValue& value, int result);
-// True when the key is one of the edit-ending codes 0, 7, 12, 13 arriving
-// as a plain character: it and the next input are to be dropped.
+// True when the key is the code of an end key (LK_ESC, LK_ENTER, LK_UP,
+// LK_DOWN) arriving as a plain character: it and the next input are to be
+// dropped.
 bool IsDroppedCharacter(const platform::Key& key);
-bool IsEndKey(const platform::Key& key);  // logical 0, 7, 12 or 13
+bool IsEndKey(const platform::Key& key);  // logical LK_ESC, LK_ENTER, LK_UP or LK_DOWN
+// An edit run again on a rejected value starts with key code 0 (Esc, or no
+// key at all): it goes on from the text as it was left.
+inline bool IsRerunEntry(const platform::Key& key) { return key.code == platform::LK_ESC; }
 
 // Keys an editor listens to, put back as they were when it ends.
 class EditKeys {

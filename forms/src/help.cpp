@@ -36,6 +36,7 @@ int g_count = 0;
 int g_overflow = 0;
 
 constexpr auto& KEY_TEXTS = platform::LIBRARY_KEY_TEXTS;
+static_assert(KEY_TEXTS.size() == platform::LK_F10 + 1, "the keys list names logical keys 0..F10");
 
 const char* Msg(int n) { return GetMessage(static_cast<int16_t>(n)); }
 
@@ -465,7 +466,9 @@ void ShowHelp() {
   platform::KeySet keys = platform::SaveEnabledKeys();
   platform::ClearHotKeys();
   platform::DisableAllKeys();
-  for (int k : {20, 21, 8, 10, 0, 12, 13, 15, 14}) platform::SetKeyEnabled(k, true);
+  for (int k : {platform::LK_PGUP, platform::LK_PGDN, platform::LK_HELP, platform::LK_FLIP, platform::LK_ESC,
+                platform::LK_UP, platform::LK_DOWN, platform::LK_RIGHT, platform::LK_LEFT})
+    platform::SetKeyEnabled(k, true);
   platform::SuspendWindow();
   platform::PushPalette(2);
 

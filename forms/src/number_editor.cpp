@@ -21,8 +21,8 @@ using platform::Key;
 
 constexpr int UNLIMITED_WIDTH = 255;  // measures a display before it is cut
 
-// The text that key 2 brings back: one for the library, as every edit that
-// starts with a key other than 0 replaces it.
+// The text that the restore key brings back: one for the library, as every
+// edit but a rerun replaces it.
 std::string g_former_text;
 
 bool IsSign(char c) { return c == '+' || c == '-'; }
@@ -49,7 +49,7 @@ class NumberEditor {
     for (char& c : text_)
       if (c == decimal_) c = '.';
     if (text_ == "0") text_.clear();
-    const bool entry_zero = entry.code == 0;
+    const bool entry_zero = IsRerunEntry(entry);
     if (!entry_zero) g_former_text = text_;
     if (entry_zero || entry.Is(platform::LK_FIELD_HELP) || entry.Is(platform::LK_EDIT_END)) {
       pos_ = text_.size();

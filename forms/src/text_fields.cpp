@@ -243,8 +243,8 @@ struct LineEditor {
   }
 
   void Start(const Key& entry) {
-    if (entry.code != 0) g_line_restore = text;
-    if (entry.code == 0 || entry.Is(platform::LK_FIELD_HELP) || entry.Is(platform::LK_EDIT_END)) {
+    if (!IsRerunEntry(entry)) g_line_restore = text;
+    if (IsRerunEntry(entry) || entry.Is(platform::LK_FIELD_HELP) || entry.Is(platform::LK_EDIT_END)) {
       ViewAtEnd();
     } else if (entry.Is(platform::LK_ENTER) || overwrite) {
       ViewAtStart();
