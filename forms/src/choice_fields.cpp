@@ -6,6 +6,7 @@
 #include "field_types.h"
 #include "forms/fields.h"
 #include "forms/messages.h"
+#include "number_texts.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 
@@ -96,7 +97,7 @@ int EditToggle(FieldRecord& field, WorkBuffer&, Key& key) {
         if (key.code == platform::LK_RESTORE) v = at_entry;
         else if (key.code == platform::LK_FLIP) v = !v;
         else if (key.code == platform::LK_LEFT || key.code == platform::LK_RIGHT) {
-          if (flags & 0x0200) end = true;
+          if (flags & EDIT_KEY_LEFT) end = true;
           else v = !v;
         }
       } else if (!end) {
@@ -167,8 +168,8 @@ int EditChar(FieldRecord& field, WorkBuffer& work, Key& key) {
       work.assign(1, static_cast<char>(c));
       DrawEditText(w, field.width, work);
       key = platform::GetKey();
-      bool end = IsEndKey(key) || (key.Is(platform::LK_LEFT) && (flags & 0x0200)) ||
-                 (key.Is(platform::LK_RIGHT) && (flags & 0x0400));
+      bool end = IsEndKey(key) || (key.Is(platform::LK_LEFT) && (flags & EDIT_KEY_LEFT)) ||
+                 (key.Is(platform::LK_RIGHT) && (flags & EDIT_KEY_RIGHT));
       if (IsDroppedCharacter(key)) {
         platform::GetKey();
         continue;
@@ -193,7 +194,8 @@ int EditChar(FieldRecord& field, WorkBuffer& work, Key& key) {
       std::string text(1, static_cast<char>(c));
       result = (!d->has_range || CheckRange(text, d->range, CompareIntRange))
                    ? EDIT_ACCEPTED
-                   : ReportRangeError(field, text, d->range, 0x40, 255, 6);
+                   : ReportRangeError(field, text, d->range, NUMBER_OPT_PLAIN, 255,
+                                      RANGE_OFFER_BLANK | RANGE_OFFER_KEEP);
       if (result != EDIT_AGAIN) result = RunValidateCallback(field, value, result);
       if (result != EDIT_AGAIN) break;
     }

@@ -20,7 +20,7 @@ int ChooseFromList(int16_t title, int row, int col, int height, int width, int p
   int top = 0, left = 0;
   int placed = platform::PlaceWindow(row, col, win_height, win_width, top, left);
   if (placed != 0) {
-    ReportError(0x8001, placed, 2, {win_height, win_width});
+    ReportError(platform::ERROR_CLASS_WINDOW_PLACEMENT, placed, 2, {win_height, win_width});
     return 1;
   }
 
@@ -40,7 +40,7 @@ int ChooseFromList(int16_t title, int row, int col, int height, int width, int p
   spec.border_class = 1;
   platform::WindowHandle w = platform::OpenWindow(spec);
   if (w < 0) {
-    ReportError(0x8000, w, 2, {win_height, win_width});
+    ReportError(platform::ERROR_CLASS_WINDOW, w, 2, {win_height, win_width});
     platform::SetPickListMarkColumn(former_marks);
     return 1;
   }

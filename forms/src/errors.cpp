@@ -45,7 +45,7 @@ bool SeekErrorFile(int64_t target) {
     ok = false;
     reached = length;
   }
-  if (!ok && g_nesting < 2) ReportError(0x8002, static_cast<int>(reached), 2, {ERROR_FILE_NAME});
+  if (!ok && g_nesting < 2) ReportError(platform::ERROR_CLASS_FILE_POSITION, static_cast<int>(reached), 2, {ERROR_FILE_NAME});
   return ok;
 }
 
@@ -53,7 +53,7 @@ bool ReadErrorFile(void* buf, size_t need, size_t want, size_t& got) {
   got = 0;
   if (dos::Read(g_handle, buf, want, got) != 0) got = 0;
   if (got >= need) return true;
-  if (g_nesting < 2) ReportError(0x8003, static_cast<int>(got), 2, {ERROR_FILE_NAME, static_cast<int>(need)});
+  if (g_nesting < 2) ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), 2, {ERROR_FILE_NAME, static_cast<int>(need)});
   return false;
 }
 
@@ -84,17 +84,17 @@ void ShowErrorWindow(const std::string* class_line, const std::string& text, int
   int row = 0;
   bool fitted = true;
   if (class_line) {
-    fitted = WritePart(row, static_cast<int16_t>(0x8003), *class_line);
+    fitted = WritePart(row, platform::LIB_CLASS_LABEL, *class_line);
     if (fitted) ++row;
   }
   if (fitted) {
-    fitted = WritePart(row, static_cast<int16_t>(0x8001), text);
+    fitted = WritePart(row, platform::LIB_MESSAGE_LABEL, text);
     if (fitted) ++row;
   }
   if (fitted)
-    WritePart(row, static_cast<int16_t>(0x8006),
-              GetMessage(static_cast<int16_t>(severity == 2 ? 0x8008 : 0x8007)));
-  std::string prompt = GetMessage(static_cast<int16_t>(0x801B));
+    WritePart(row, platform::LIB_SEVERITY_LABEL,
+              GetMessage(severity == 2 ? platform::LIB_SEVERITY_ERROR : platform::LIB_SEVERITY_WARNING));
+  std::string prompt = GetMessage(platform::LIB_CONTINUE);
   platform::PutText(TEXT_ROWS - 1, (TEXT_COLS - static_cast<int>(prompt.size())) / 2, prompt, 2);
   platform::ExplodeWindow(g_window, false, 2);
   platform::UpdateWindow(g_window);
@@ -144,7 +144,7 @@ int OpenErrorFile() {
   spec.content_rows = TEXT_ROWS;
   spec.content_cols = TEXT_COLS;
   spec.save_under = false;
-  spec.title = GetMessage(static_cast<int16_t>(0x8004));
+  spec.title = GetMessage(platform::LIB_ERROR_TITLE);
   spec.title_class = 2;
   spec.border_style = 2;
   spec.border_class = 2;
@@ -172,8 +172,8 @@ platform::WindowHandle GetErrorWindow() { return g_window; }
 std::string GetError(int error_class, int code, int16_t& message) {
   auto tail = [&]() -> std::string {
     if (g_nesting >= 2) FatalErrorFile();
-    message = static_cast<int16_t>(0x8002);
-    return GetMessage(static_cast<int16_t>(0x8071));
+    message = platform::LIB_LIBRARY_ERROR;
+    return GetMessage(platform::LIB_UNDEFINED_CLASS);
   };
   if (g_handle < 0) return tail();
   int k = error_class & 0x7FFF;
@@ -183,7 +183,7 @@ std::string GetError(int error_class, int code, int16_t& message) {
   if (!ReadErrorFile(b, 8, 8, got)) return tail();
   uint32_t name_offset = U32(b), table_offset = U32(b + 4);
   if (name_offset == 0 || table_offset == 0) {
-    if (g_nesting < 2) ReportMessage(static_cast<int16_t>(0x8072), 3, {});
+    if (g_nesting < 2) ReportMessage(platform::LIB_CLASS_NOT_DEFINED, 3, {});
     return tail();
   }
   if (!SeekErrorFile(static_cast<int64_t>(g_base) + name_offset)) return tail();
@@ -198,7 +198,7 @@ std::string GetError(int error_class, int code, int16_t& message) {
     if (!ReadErrorFile(e, 2, 2, got) || !ReadErrorFile(e + 2, 2, 2, got)) return tail();
     int16_t entry_code = I16(e), entry_message = I16(e + 2);
     if (entry_message == -1) {
-      message = static_cast<int16_t>(0x8002);
+      message = platform::LIB_LIBRARY_ERROR;
       return name;
     }
     if (entry_message == -2) {
@@ -216,7 +216,7 @@ void ReportError(int error_class, int code, int severity, std::initializer_list<
   RunReport([&] {
     int16_t message = 0;
     std::string name = GetError(error_class, code, message);
-    std::string class_line = platform::FormatText(GetMessage(static_cast<int16_t>(0x810F)),
+    std::string class_line = platform::FormatText(GetMessage(platform::LIB_CLASS_LINE),
                                                   {name, code}, CLASS_LINE_LIMIT);
     std::string text = platform::FormatText(GetMessage(message),
                                             std::span<const MsgArg>(args.begin(), args.size()),

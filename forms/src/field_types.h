@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "forms/forms.h"
+#include "platform/keys.h"
+#include "platform/window.h"
 
 namespace forms {
 
@@ -51,10 +53,14 @@ std::unique_ptr<FieldValue> NewValue(FieldValue value);
 int FreeTypeAndValue(FieldRecord& field);
 // Runs the field's validate callback, if it has one, on the new value.
 int RunValidateCallback(FieldRecord& field, FieldValue& value, int result);
-// True when the key is one of the edit-ending codes 0, 7, 12, 13 arriving
-// as a plain character: it and the next input are to be dropped.
+// True when the key is the code of an end key (LK_ESC, LK_ENTER, LK_UP,
+// LK_DOWN) arriving as a plain character: it and the next input are to be
+// dropped.
 bool IsDroppedCharacter(const platform::Key& key);
-bool IsEndKey(const platform::Key& key);  // logical 0, 7, 12 or 13
+bool IsEndKey(const platform::Key& key);  // logical LK_ESC, LK_ENTER, LK_UP or LK_DOWN
+// An edit run again on a rejected value starts with key code 0 (Esc, or no
+// key at all): it goes on from the text as it was left.
+inline bool IsRerunEntry(const platform::Key& key) { return key.code == platform::LK_ESC; }
 
 // Keys an editor listens to, put back as they were when it ends.
 class EditKeys {
@@ -70,5 +76,33 @@ class EditKeys {
  private:
   platform::KeySet saved_;
 };
+
+// The key loop of the masked-text, line and number editors, with `keys` and
+// the edit keys of the flags enabled meanwhile. Each pass shows the editor
+// (`editor.Show()`) and reads a key; an end key's code that comes as a
+// character is dropped with the input after it. The end keys end the edit,
+// and so does any other key for which `editor.Act(key)` says so (it may
+// change the key, to Enter when a full field is left). An ending that
+// `accept` refuses goes on with the edit. Returns the key that ended it.
+template <class Editor, class Accept>
+platform::Key RunEditorKeys(Editor& editor, std::initializer_list<int> keys, uint16_t edit_key_flags,
+                            Accept accept) {
+  EditKeys enabled(keys, edit_key_flags);
+  platform::ShowCursor();
+  for (;;) {
+    editor.Show();
+    platform::Key key = platform::GetKey();
+    if (IsDroppedCharacter(key)) {
+      platform::GetKey();
+      continue;
+    }
+    if ((IsEndKey(key) || editor.Act(key)) && accept(key)) return key;
+  }
+}
+
+template <class Editor>
+platform::Key RunEditorKeys(Editor& editor, std::initializer_list<int> keys, uint16_t edit_key_flags) {
+  return RunEditorKeys(editor, keys, edit_key_flags, [](const platform::Key&) { return true; });
+}
 
 }  // namespace forms

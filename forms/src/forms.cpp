@@ -24,6 +24,12 @@ std::unique_ptr<std::string> CopyMessage(int16_t number) {
   return DupText(&text);
 }
 
+// The logical keys that end every field's edit.
+bool IsEndKeyCode(uint8_t code) {
+  return code == platform::LK_ESC || code == platform::LK_ENTER || code == platform::LK_UP ||
+         code == platform::LK_DOWN;
+}
+
 }  // namespace
 
 uint8_t LeaveFlag(uint8_t link) {
@@ -59,13 +65,9 @@ int RunValidateCallback(FieldRecord& field, FieldValue& value, int result) {
   return (cb && cb->validate) ? cb->validate(field, value, result) : result;
 }
 
-bool IsDroppedCharacter(const platform::Key& key) {
-  return !key.logical && (key.code == 0 || key.code == 7 || key.code == 12 || key.code == 13);
-}
+bool IsDroppedCharacter(const platform::Key& key) { return !key.logical && IsEndKeyCode(key.code); }
 
-bool IsEndKey(const platform::Key& key) {
-  return key.logical && (key.code == 0 || key.code == 7 || key.code == 12 || key.code == 13);
-}
+bool IsEndKey(const platform::Key& key) { return key.logical && IsEndKeyCode(key.code); }
 
 std::unique_ptr<std::string> DupText(const std::string* text, int n) {
   if (!text || text->empty() || n == 0) return nullptr;
@@ -229,14 +231,17 @@ void FitTextBox(const std::string& text, int& rows, int& cols) {
 }
 
 uint16_t GetEditKeyFlags(const FieldRecord&) {
-  return (form_run_flags & 0x80) ? 0x1E11 : 0x1811;
+  constexpr uint16_t ALWAYS = EDIT_KEY_ESC | EDIT_KEY_ENTER | EDIT_KEY_UP | EDIT_KEY_DOWN;
+  return (form_run_flags & RUN_EDGE_KEYS) ? ALWAYS | EDIT_KEY_LEFT | EDIT_KEY_RIGHT : ALWAYS;
 }
 
 void EnableEditKeys(uint16_t flags) {
   static constexpr struct {
     uint16_t bit;
     int key;
-  } KEYS[] = {{0x0001, 0}, {0x0010, 7}, {0x0800, 12}, {0x1000, 13}, {0x0200, 14}, {0x0400, 15}};
+  } KEYS[] = {{EDIT_KEY_ESC, platform::LK_ESC},     {EDIT_KEY_ENTER, platform::LK_ENTER},
+              {EDIT_KEY_UP, platform::LK_UP},       {EDIT_KEY_DOWN, platform::LK_DOWN},
+              {EDIT_KEY_LEFT, platform::LK_LEFT},   {EDIT_KEY_RIGHT, platform::LK_RIGHT}};
   for (const auto& k : KEYS)
     if (flags & k.bit) platform::SetKeyEnabled(k.key, true);
 }

@@ -35,16 +35,8 @@ std::array<int16_t, HELP_STACK_SIZE> g_stack{};
 int g_count = 0;
 int g_overflow = 0;
 
-// The keys list: description and second text of logical keys 0..33.
-constexpr std::array<std::array<uint16_t, 2>, 34> KEY_TEXTS = {{
-    {0x806A, 0x8073}, {0x8074, 0x8075}, {0x8076, 0x8077}, {0x8078, 0x8079}, {0x807A, 0x807B},
-    {0x807D, 0x807C}, {0x807E, 0x807F}, {0x8080, 0x8081}, {0x8068, 0x8083}, {0x8084, 0x8085},
-    {0x8086, 0x8087}, {0x80B9, 0x80BA}, {0x8088, 0x8089}, {0x808A, 0x808B}, {0x808C, 0x808D},
-    {0x808E, 0x808F}, {0x8090, 0x8091}, {0x8092, 0x8093}, {0x8096, 0x8094}, {0x8095, 0x8097},
-    {0x8064, 0x8098}, {0x8066, 0x8099}, {0x809A, 0x809B}, {0x809C, 0x809D}, {0x809E, 0x809F},
-    {0x80A0, 0x80A1}, {0x80A2, 0x80A3}, {0x80A4, 0x80A5}, {0x80A6, 0x80A7}, {0x80A8, 0x80A9},
-    {0x80AA, 0x80AB}, {0x80AC, 0x80AD}, {0x80AE, 0x80AF}, {0x80B0, 0x80B1},
-}};
+constexpr auto& KEY_TEXTS = platform::LIBRARY_KEY_TEXTS;
+static_assert(KEY_TEXTS.size() == platform::LK_F10 + 1, "the keys list names logical keys 0..F10");
 
 const char* Msg(int n) { return GetMessage(static_cast<int16_t>(n)); }
 
@@ -76,7 +68,7 @@ bool SeekHelp(int64_t position) {
     ok = dos::Seek(g_file.handle, position, dos::SEEK_FROM_START, reached) == 0 &&
          reached == position;
   }
-  if (!ok) ReportError(0x8002, ReportedPosition(reached), 2, {g_file.name});
+  if (!ok) ReportError(platform::ERROR_CLASS_FILE_POSITION, ReportedPosition(reached), 2, {g_file.name});
   return ok;
 }
 
@@ -84,7 +76,7 @@ bool ReadHelp(void* buf, size_t n) {
   size_t got = 0;
   if (dos::Read(g_file.handle, buf, n, got) != 0) got = 0;
   if (got == n) return true;
-  ReportError(0x8003, static_cast<int>(got), 2, {g_file.name, static_cast<int>(n)});
+  ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), 2, {g_file.name, static_cast<int>(n)});
   return false;
 }
 
@@ -101,7 +93,7 @@ WindowHandle OpenCentred(int height, int width, int border) {
   int top = 0, left = 0;
   int r = platform::PlaceWindow(0, 0, height, width, top, left);
   if (r != 0) {
-    ReportError(0x8001, r, 2, {height, width});
+    ReportError(platform::ERROR_CLASS_WINDOW_PLACEMENT, r, 2, {height, width});
     return platform::NO_WINDOW;
   }
   platform::WindowSpec spec;
@@ -115,7 +107,7 @@ WindowHandle OpenCentred(int height, int width, int border) {
   spec.border_class = 2;
   WindowHandle w = platform::OpenWindow(spec);
   if (w < 0) {
-    ReportError(0x8000, w, 2, {height, width});
+    ReportError(platform::ERROR_CLASS_WINDOW, w, 2, {height, width});
     return platform::NO_WINDOW;
   }
   platform::SelectWindow(w);
@@ -138,7 +130,7 @@ static int16_t CheckTopic(int16_t topic) {
   if (topic == -1) return -1;
   if (topic < 0 || SelectHelpFile(topic) != 0) return -1;
   if ((topic & 0x7FFF) >= g_file.topics) {
-    ReportMessage(static_cast<int16_t>(0x80BD), 3, {static_cast<int>(topic), static_cast<int>(g_file.topics)});
+    ReportMessage(platform::LIB_NO_SUCH_TOPIC, 3, {static_cast<int>(topic), static_cast<int>(g_file.topics)});
     return -1;
   }
   return topic;
@@ -148,7 +140,7 @@ int PushHelp(int16_t topic) {
   topic = CheckTopic(topic);
   if (g_count >= HELP_STACK_SIZE) {
     ++g_overflow;
-    if (topic != -1) ReportMessage(static_cast<int16_t>(0x80BB), 3, {static_cast<int>(topic)});
+    if (topic != -1) ReportMessage(platform::LIB_HELP_STACK_FULL, 3, {static_cast<int>(topic)});
     return 0;
   }
   g_stack[static_cast<size_t>(g_count++)] = topic;
@@ -158,7 +150,7 @@ int PushHelp(int16_t topic) {
 int PopHelp() {
   if (g_overflow > 0) --g_overflow;
   else if (g_count > 0) --g_count;
-  else ReportMessage(static_cast<int16_t>(0x80BC), 3, {});
+  else ReportMessage(platform::LIB_HELP_STACK_EMPTY, 3, {});
   return 0;
 }
 
@@ -177,7 +169,7 @@ int OpenHelpFile(const std::string& name, uint16_t& topic_count, int16_t& handle
   handle = OpenOnPath(name, dos::OPEN_READ);
   if (handle < 0) return -2;
   auto fail = [&](int code) {
-    if (dos::Close(handle) != 0) ReportError(0x800C, -1, 3, {name});
+    if (dos::Close(handle) != 0) ReportError(platform::ERROR_CLASS_FILE_CLOSE, -1, 3, {name});
     handle = -1;
     return code;
   };
@@ -197,8 +189,10 @@ int OpenHelpFile(const std::string& name, uint16_t& topic_count, int16_t& handle
 }
 
 void ReportHelpFileError(int code) {
-  int message = code == -1 ? 0x805C : code == -2 ? 0x805B : 0x805D;
-  ReportMessage(static_cast<int16_t>(message), 3, {g_file.name});
+  const int16_t message = code == -1   ? platform::LIB_HELP_FILE_READ_ERROR
+                          : code == -2 ? platform::LIB_HELP_FILE_MISSING
+                                       : platform::LIB_HELP_FILE_WRONG_VERSION;
+  ReportMessage(message, 3, {g_file.name});
 }
 
 int OpenHelpFiles(const char* name) {
@@ -220,7 +214,7 @@ int OpenHelpFiles(const char* name) {
 
 void CloseHelpFiles() {
   if (g_file.handle >= 0 && dos::Close(g_file.handle) != 0)
-    ReportError(0x800C, -1, 3, {g_file.name});
+    ReportError(platform::ERROR_CLASS_FILE_CLOSE, -1, 3, {g_file.name});
   g_file = HelpFile{};
 }
 
@@ -249,7 +243,7 @@ int ReadHelpTopic(int16_t handle, const std::string& name, int64_t position, Pag
   dos::Seek(g_file.handle, 0, dos::SEEK_FROM_CURRENT, here);
   dos::FileLength(g_file.handle, file_length);
   if (here + static_cast<int64_t>(length) > file_length) {
-    ReportError(0x8003, static_cast<int>(file_length - here), 2, {g_file.name, static_cast<int>(length)});
+    ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(file_length - here), 2, {g_file.name, static_cast<int>(length)});
     return -1;
   }
   page.text.assign(length, '\0');
@@ -270,14 +264,14 @@ static bool PageKey(const Key& k, const Page& page, uint32_t first, uint32_t& ne
     case platform::LK_FLIP: next = page.next ? page.next : first; return true;
     case platform::LK_PGUP:
       if (!page.previous) {
-        SaySeconds(0x8061);
+        SaySeconds(platform::LIB_FIRST_PAGE);
         return false;
       }
       next = page.previous;
       return true;
     case platform::LK_PGDN:
       if (!page.next) {
-        SaySeconds(0x8062);
+        SaySeconds(platform::LIB_LAST_PAGE);
         return false;
       }
       next = page.next;
@@ -299,12 +293,12 @@ void ShowHelpTopic(uint32_t first_offset) {
     int top = 0, left = 0;
     int r = platform::PlaceWindow(0, 0, page.height, page.width, top, left);
     if (r != 0) {
-      ReportError(0x8001, r, 2, {page.height, page.width});
+      ReportError(platform::ERROR_CLASS_WINDOW_PLACEMENT, r, 2, {page.height, page.width});
       return;
     }
     int b = page.border ? 2 : 0;
     if (page.border > 2 || page.rows + b > page.height || page.cols + b > page.width) {
-      ReportError(0x8021, platform::WINDOW_ERR_SIZE, 2, {});
+      ReportError(platform::ERROR_CLASS_HELP_WINDOW, platform::WINDOW_ERR_SIZE, 2, {});
       return;
     }
     platform::WindowSpec spec;
@@ -322,13 +316,13 @@ void ShowHelpTopic(uint32_t first_offset) {
     spec.title_class = page.title_class;
     WindowHandle w = platform::OpenWindow(spec);
     if (w < 0) {
-      ReportError(0x8021, w, 2, {});
+      ReportError(platform::ERROR_CLASS_HELP_WINDOW, w, 2, {});
       return;
     }
     platform::SelectWindow(w);
     platform::FillArea(0, 0, page.rows, page.cols, ' ', 2);
     // The text starts one column in, so it keeps off the frame.
-    if (!platform::WriteWrapped(0, 1, page.text, 2)) ReportError(0x8023, 0, 3, {});
+    if (!platform::WriteWrapped(0, 1, page.text, 2)) ReportError(platform::ERROR_CLASS_TEXT_TOO_LONG, 0, 3, {});
     platform::ExplodeWindow(w, false, 2);
     platform::UpdateWindow(w);
     uint32_t next = 0;
@@ -342,7 +336,7 @@ void ShowNoHelp() {
   WindowHandle w = OpenCentred(7, 40, 1);
   if (w < 0) return;
   platform::FillArea(0, 0, 5, 38, ' ', 2);
-  if (!platform::WriteWrapped(0, 1, Msg(0x805E), 2)) ReportError(0x8023, 0, 3, {});
+  if (!platform::WriteWrapped(0, 1, Msg(platform::LIB_NO_HELP), 2)) ReportError(platform::ERROR_CLASS_TEXT_TOO_LONG, 0, 3, {});
   platform::ExplodeWindow(w, false, 2);
   platform::UpdateWindow(w);
   for (;;) {
@@ -350,8 +344,8 @@ void ShowNoHelp() {
     if (k.Is(platform::LK_ESC)) break;
     if (k.Is(platform::LK_HELP)) ShowKeysHelp();
     else if (k.Is(platform::LK_FLIP)) {
-    } else if (k.Is(platform::LK_PGUP)) SaySeconds(0x8061);
-    else if (k.Is(platform::LK_PGDN)) SaySeconds(0x8062);
+    } else if (k.Is(platform::LK_PGUP)) SaySeconds(platform::LIB_FIRST_PAGE);
+    else if (k.Is(platform::LK_PGDN)) SaySeconds(platform::LIB_LAST_PAGE);
     else ShowWrongKey(true);
     platform::SelectWindow(w);
   }
@@ -372,7 +366,7 @@ void ShowKeysHelp() {
   spec.border_class = 2;
   WindowHandle w = platform::OpenWindow(spec);
   if (w < 0) {
-    ReportError(0x8000, w, 2, {height, platform::SCREEN_COLS});
+    ReportError(platform::ERROR_CLASS_WINDOW, w, 2, {height, platform::SCREEN_COLS});
     return;
   }
   platform::SelectWindow(w);
@@ -385,15 +379,15 @@ void ShowKeysHelp() {
     platform::SelectWindow(w);
     platform::FillArea(0, 0, spec.content_rows, 78, ' ', 2);
     int row = 0, er = 0, ec = 0;
-    platform::WriteWrapped(row, 0, Msg(0x80B2), 2, er, ec);
+    platform::WriteWrapped(row, 0, Msg(platform::LIB_KEYS_HEADING), 2, er, ec);
     row = er + 2;
     int k = starts[p];
     for (; k < static_cast<int>(KEY_TEXTS.size()); ++k) {
       int end = row;
       bool ok = true;
-      for (auto [col, text] : {std::pair<int, std::string>{0, Msg(KEY_TEXTS[k][0])},
+      for (auto [col, text] : {std::pair<int, std::string>{0, Msg(KEY_TEXTS[k].function)},
                                std::pair<int, std::string>{20, platform::KeyName(k)},
-                               std::pair<int, std::string>{40, Msg(KEY_TEXTS[k][1])}}) {
+                               std::pair<int, std::string>{40, Msg(KEY_TEXTS[k].description)}}) {
         ok = ok && platform::WriteWrapped(row, col, text, 2, er, ec);
         end = std::max(end, er);
       }
@@ -418,15 +412,15 @@ void ShowKeysHelp() {
     platform::SelectWindow(w);
     if (k.Is(platform::LK_ESC)) break;
     if (k.Is(platform::LK_HELP)) {
-      SaySeconds(0x80B3);
+      SaySeconds(platform::LIB_KEYS_LIST_HELP);
     } else if (k.Is(platform::LK_FLIP)) {
       page = at_end() ? 0 : page + 1;
       draw(page);
     } else if (k.Is(platform::LK_PGUP)) {
-      if (page == 0) SaySeconds(0x8061);
+      if (page == 0) SaySeconds(platform::LIB_FIRST_PAGE);
       else draw(--page);
     } else if (k.Is(platform::LK_PGDN)) {
-      if (at_end()) SaySeconds(0x8062);
+      if (at_end()) SaySeconds(platform::LIB_LAST_PAGE);
       else draw(++page);
     } else {
       ShowWrongKey(false);
@@ -442,20 +436,20 @@ void ShowWrongKey(bool with_help_key_line) {
   int rows = height - 2;
   platform::FillArea(0, 0, rows, 48, ' ', 2);
   int er = 0, ec = 0;
-  bool ok = platform::WriteWrapped(0, 0, Msg(0x8063), 2, er, ec);
+  bool ok = platform::WriteWrapped(0, 0, Msg(platform::LIB_WRONG_KEY), 2, er, ec);
   int row = er + 2;
-  std::vector<std::pair<int, int>> pairs = {{0x8064, 0x8065}, {0x8066, 0x8067}};
-  if (with_help_key_line) pairs.push_back({0x8068, 0x8069});
-  pairs.push_back({0x806A, 0x806B});
-  for (auto [first, second] : pairs) {
+  const auto& lines = platform::LIBRARY_HELP_KEY_LINES;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i == platform::HELP_KEY_LINE_OF_HELP && !with_help_key_line) continue;
+    const auto [first, second] = lines[i];
     if (!ok) break;
     int e1 = row, e2 = row;
     ok = platform::WriteWrapped(row, 2, Msg(first), 2, e1, ec) &&
          platform::WriteWrapped(row, 15, Msg(second), 2, e2, ec);
     row = std::max(e1, e2) + 1;
   }
-  if (!ok) ReportError(0x8023, 0, 3, {});
-  std::string prompt = Msg(0x801B);
+  if (!ok) ReportError(platform::ERROR_CLASS_TEXT_TOO_LONG, 0, 3, {});
+  std::string prompt = Msg(platform::LIB_CONTINUE);
   platform::SelectWindow(w);
   platform::PutText(rows - 1, (48 - static_cast<int>(prompt.size())) / 2, prompt, 2);
   platform::ExplodeWindow(w, false, 2);
@@ -472,7 +466,9 @@ void ShowHelp() {
   platform::KeySet keys = platform::SaveEnabledKeys();
   platform::ClearHotKeys();
   platform::DisableAllKeys();
-  for (int k : {20, 21, 8, 10, 0, 12, 13, 15, 14}) platform::SetKeyEnabled(k, true);
+  for (int k : {platform::LK_PGUP, platform::LK_PGDN, platform::LK_HELP, platform::LK_FLIP, platform::LK_ESC,
+                platform::LK_UP, platform::LK_DOWN, platform::LK_RIGHT, platform::LK_LEFT})
+    platform::SetKeyEnabled(k, true);
   platform::SuspendWindow();
   platform::PushPalette(2);
 

@@ -62,8 +62,10 @@ void InitScreen(int16_t title, int16_t version, int16_t exit_question, int title
   std::string loader_text;
   int overlay = platform::LoadDriverOverlay(loader_text);
   if (overlay != 0) {
-    int message = overlay == -1 ? 0x806D : overlay == -2 ? 0x800A : 0x806E;
-    Print(platform::FormatText(GetMessage(static_cast<int16_t>(message)), {loader_text}));
+    const int16_t message = overlay == -1   ? platform::LIB_DRIVER_READ_ERROR
+                            : overlay == -2 ? platform::LIB_DRIVER_NOT_OPENED
+                                            : platform::LIB_DRIVER_WRONG_VERSION;
+    Print(platform::FormatText(GetMessage(message), {loader_text}));
     FailStartUp();
   }
 
@@ -82,7 +84,7 @@ void InitScreen(int16_t title, int16_t version, int16_t exit_question, int title
   int err = OpenErrorFile();
   if (err < 0) {
     BlankScreen();
-    Print(platform::FormatText(GetMessage(static_cast<int16_t>(err == -1 ? 0x800F : 0x8010)),
+    Print(platform::FormatText(GetMessage(err == -1 ? platform::LIB_ERROR_FILE_MISSING : platform::LIB_ERROR_WINDOW_FAILED),
                                {ERROR_FILE_NAME}));
     platform::ExitKeyboard();
     platform::StopDriver();
@@ -92,7 +94,7 @@ void InitScreen(int16_t title, int16_t version, int16_t exit_question, int title
   platform::SelectPalette(1);
   platform::WindowHandle bar = platform::OpenTitleBar(title, version, title_bar_type);
   if (bar < 0) {
-    ReportError(0x8007, bar, 2, {});
+    ReportError(platform::ERROR_CLASS_TITLE_BAR, bar, 2, {});
     BlankScreen();
     CloseErrorFile();
     platform::ExitKeyboard();

@@ -17,10 +17,6 @@ using platform::Key;
 constexpr size_t MASKED_VALUE_MAX = 79;
 constexpr char MASK_LITERAL = 'L';
 
-// Edit-key flags of the left and right keys that leave a field at its edges.
-constexpr uint16_t EDGE_LEFT = 0x0200;
-constexpr uint16_t EDGE_RIGHT = 0x0400;
-
 // --- 7-bit character classes -------------------------------------------------
 
 bool IsUpper(uint8_t c) { return c >= 'A' && c <= 'Z'; }
@@ -105,6 +101,7 @@ struct MaskedEditor {
   const UserCallback* help;
   int width;
   uint16_t flags;
+  uint16_t field_options;
   int p = 0;
 
   int n() const { return layout.Length(); }
@@ -122,12 +119,12 @@ struct MaskedEditor {
   bool Move(uint8_t code) {
     switch (code) {
       case platform::LK_LEFT:
-        if (p == 0) return flags & EDGE_LEFT;
+        if (p == 0) return flags & EDIT_KEY_LEFT;
         --p;
         SkipLiteralsLeft();
-        return p == 0 && layout.IsLiteral(0) && (flags & EDGE_LEFT);
+        return p == 0 && layout.IsLiteral(0) && (flags & EDIT_KEY_LEFT);
       case platform::LK_RIGHT:
-        if (p >= n() - 1 && (flags & EDGE_RIGHT)) return true;
+        if (p >= n() - 1 && (flags & EDIT_KEY_RIGHT)) return true;
         if (p < n()) ++p;
         return false;
       case platform::LK_HOME: p = 0; return false;
@@ -163,12 +160,21 @@ struct MaskedEditor {
 
   // A typed character; true when it filled the last position of a field
   // that is left when full.
-  bool Type(uint8_t c, uint16_t field_options) {
+  bool Type(uint8_t c) {
     if (p < n() && MaskAccepts(layout.Letter(p), c)) text[static_cast<size_t>(p++)] = static_cast<char>(c);
     return p == n() && (field_options & FIELD_OPT_LEAVE_WHEN_FULL);
   }
 
-  void Draw() const {
+  // A key other than the end keys; true when it ends the edit.
+  bool Act(Key& key) {
+    if (key.logical) return Move(key.code);
+    if (!Type(key.code)) return false;
+    key = Key::Logical(platform::LK_ENTER);
+    return true;
+  }
+
+  void Show() {
+    SkipLiteralsRight();
     platform::FillArea(0, 0, 1, width, ' ', 2);
     platform::PutText(0, 0, text, 2);
     platform::PlaceCursor(0, p);
@@ -237,8 +243,8 @@ struct LineEditor {
   }
 
   void Start(const Key& entry) {
-    if (entry.code != 0) g_line_restore = text;
-    if (entry.code == 0 || entry.Is(platform::LK_FIELD_HELP) || entry.Is(platform::LK_EDIT_END)) {
+    if (!IsRerunEntry(entry)) g_line_restore = text;
+    if (IsRerunEntry(entry) || entry.Is(platform::LK_FIELD_HELP) || entry.Is(platform::LK_EDIT_END)) {
       ViewAtEnd();
     } else if (entry.Is(platform::LK_ENTER) || overwrite) {
       ViewAtStart();
@@ -259,7 +265,8 @@ struct LineEditor {
     }
   }
 
-  void Draw() const {
+  void Show() {
+    KeepCursorInView();
     platform::FillArea(0, 0, 1, width, ' ', cls);
     if (text_options & TEXT_OPT_HIDDEN) {
       platform::PlaceCursor(0, 0);
@@ -292,11 +299,11 @@ struct LineEditor {
   bool Move(uint8_t code) {
     switch (code) {
       case platform::LK_LEFT:
-        if (cursor == 0) return flags & EDGE_LEFT;
+        if (cursor == 0) return flags & EDIT_KEY_LEFT;
         --cursor;
         return false;
       case platform::LK_RIGHT:
-        if (cursor >= n()) return flags & EDGE_RIGHT;
+        if (cursor >= n()) return flags & EDIT_KEY_RIGHT;
         ++cursor;
         return false;
       case platform::LK_HOME: cursor = 0; return false;
@@ -347,6 +354,14 @@ struct LineEditor {
       ++cursor;
     }
     return Full() && (field_options & FIELD_OPT_LEAVE_WHEN_FULL);
+  }
+
+  // A key other than the end keys; true when it ends the edit.
+  bool Act(Key& key) {
+    if (key.logical) return Move(key.code);
+    if (!Type(key.code)) return false;
+    key = Key::Logical(platform::LK_ENTER);
+    return true;
   }
 };
 
@@ -401,39 +416,23 @@ int EditMasked(FieldRecord& field, WorkBuffer& work, Key& key) {
   std::string* stored = field.TextValue();
   work = layout.Compose(stored ? *stored : std::string());
   const std::string at_entry = work;
-  MaskedEditor editor{layout, work, at_entry, GetUserCallback(data->help_key), field.width, flags};
+  MaskedEditor editor{layout, work, at_entry, GetUserCallback(data->help_key), field.width, flags, field.options};
   editor.p = StartMaskedEdit(layout, work, key);
 
   int result = EDIT_RESTORE;
   FieldValue value = std::string();
-  {
-    EditKeys keys({platform::LK_LEFT, platform::LK_RIGHT, platform::LK_HOME, platform::LK_END,
-                   platform::LK_BACKTAB, platform::LK_TAB, platform::LK_BACKSPACE, platform::LK_DELETE,
-                   platform::LK_RESTORE, platform::LK_FIELD_HELP},
-                  flags);
-    platform::ShowCursor();
-    for (;;) {
-      editor.SkipLiteralsRight();
-      editor.Draw();
-      key = platform::GetKey();
-      if (IsDroppedCharacter(key)) {
-        platform::GetKey();
-        continue;
-      }
-      bool end = IsEndKey(key);
-      if (!end && key.logical) {
-        end = editor.Move(key.code);
-      } else if (!end && editor.Type(key.code, field.options)) {
-        key = Key::Logical(platform::LK_ENTER);
-        end = true;
-      }
-      if (!end) continue;
-      value = layout.Extract(work);
-      result = RunValidateCallback(field, value, EDIT_ACCEPTED);
-      if (const std::string* changed = std::get_if<std::string>(&value)) layout.Insert(work, *changed);
-      if (result != EDIT_AGAIN) break;
-    }
-  }
+  // The callback sees each ending; a value it rejects is edited on in place.
+  key = RunEditorKeys(editor,
+                      {platform::LK_LEFT, platform::LK_RIGHT, platform::LK_HOME, platform::LK_END,
+                       platform::LK_BACKTAB, platform::LK_TAB, platform::LK_BACKSPACE, platform::LK_DELETE,
+                       platform::LK_RESTORE, platform::LK_FIELD_HELP},
+                      flags, [&](const Key&) {
+                        value = layout.Extract(work);
+                        result = RunValidateCallback(field, value, EDIT_ACCEPTED);
+                        if (const std::string* changed = std::get_if<std::string>(&value))
+                          layout.Insert(work, *changed);
+                        return result != EDIT_AGAIN;
+                      });
   CloseEditWindow(w, former);
   if (result == EDIT_ACCEPTED || result == EDIT_KEPT_OUTSIDE) {
     if (const std::string* v = std::get_if<std::string>(&value); v && stored)
@@ -520,30 +519,12 @@ Key EditLine(int row, int col, int width, std::string& text, int size, uint16_t 
   editor.overwrite = field_options & FIELD_OPT_OVERWRITE;
   editor.Start(entry_key);
 
-  Key key = entry_key;
-  {
-    EditKeys keys({platform::LK_LEFT, platform::LK_RIGHT, platform::LK_HOME, platform::LK_END,
-                   platform::LK_BACKTAB, platform::LK_TAB, platform::LK_BACKSPACE, platform::LK_DELETE,
-                   platform::LK_RESTORE, platform::LK_INSERT, platform::LK_FIELD_HELP},
-                  edit_key_flags);
-    platform::ShowCursor();
-    for (;;) {
-      editor.KeepCursorInView();
-      editor.Draw();
-      key = platform::GetKey();
-      if (IsDroppedCharacter(key)) {
-        platform::GetKey();
-        continue;
-      }
-      if (IsEndKey(key)) break;
-      if (key.logical) {
-        if (editor.Move(key.code)) break;
-      } else if (editor.Type(key.code)) {
-        key = Key::Logical(platform::LK_ENTER);
-        break;
-      }
-    }
-  }
+  const Key key = RunEditorKeys(editor,
+                                {platform::LK_LEFT, platform::LK_RIGHT, platform::LK_HOME, platform::LK_END,
+                                 platform::LK_BACKTAB, platform::LK_TAB, platform::LK_BACKSPACE,
+                                 platform::LK_DELETE, platform::LK_RESTORE, platform::LK_INSERT,
+                                 platform::LK_FIELD_HELP},
+                                edit_key_flags);
   CloseEditWindow(w, former);
   return key;
 }

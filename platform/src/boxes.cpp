@@ -39,7 +39,7 @@ BoxSize FitBox(const std::string& text) {
 WindowHandle OpenTextBox(const std::string& title, int row, int col, int palette,
                          const std::string& text, bool prompt) {
   HideWaitBox();
-  std::string cont = prompt ? LibraryText(MSG_CONTINUE, "Press Esc to continue") : "";
+  std::string cont = prompt ? LibraryText(LIB_CONTINUE, "Press Esc to continue") : "";
   BoxSize size = FitBox(text);
   int cols = std::max({size.cols, static_cast<int>(cont.size()), static_cast<int>(title.size())});
   cols = std::min(cols, SCREEN_COLS - 4);
@@ -178,7 +178,7 @@ int ShowChoiceBox(int16_t title, int row, int col) {
 
 void ShowWaitBox(int row, int col) {
   if (g_wait_box >= 0) return;
-  std::string text = LibraryText(MSG_WAIT, "Please wait ...");
+  std::string text = LibraryText(LIB_WAIT, "Please wait ...");
   WindowHandle former = CurrentWindow();
   WindowHandle w = OpenTextBox("", row, col, GetPalette(), text, false);
   g_wait_box = w >= 0 ? w : NO_WINDOW;
@@ -255,14 +255,14 @@ void CloseTitleBar() {
 }
 
 bool ConfirmExit(int16_t question) {
-  std::string q = FormatText(LibraryText(MSG_EXIT_QUESTION, "Do you want to leave %s"),
+  std::string q = FormatText(LibraryText(LIB_EXIT_QUESTION, "Do you want to leave %s"),
                              {LookupMessage(question)});
   WindowHandle former = CurrentWindow();
   SuspendWindow();
   PushList();
   SetListCompare(CompareAlwaysLess);
-  AddListItem(LibraryText(MSG_NO, "No"), reinterpret_cast<void*>(intptr_t{0}));
-  AddListItem(LibraryText(MSG_YES, "Yes"), reinterpret_cast<void*>(intptr_t{1}));
+  AddListItem(LibraryText(LIB_NO, "No"), reinterpret_cast<void*>(intptr_t{0}));
+  AddListItem(LibraryText(LIB_YES, "Yes"), reinterpret_cast<void*>(intptr_t{1}));
   int answer = 0;
   WindowHandle box = OpenTextBox("", 0, 0, GetPalette(), q, false);
   if (box >= 0) {

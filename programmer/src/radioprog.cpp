@@ -210,7 +210,7 @@ void run_personality_editor() {
   if (left == 1) return;
   show_status_line(status_row, 1, MSG_KEY_LINE);
   for (;;) {
-    run_form_chain(form_chain, nullptr, 0x30);
+    run_form_chain(form_chain, nullptr, forms::RUN_ACCEPT_STATE_8 | forms::RUN_PROGRAM_CHAIN);
     forms::PushHelp(HELP_EXIT_QUESTION);
     bool yes = platform::ConfirmExit(MSG_EXIT_QUESTION);
     forms::PopHelp();

@@ -40,7 +40,6 @@ std::array<Validator, DISPATCH.size()> g_validators{};
 
 constexpr int16_t MSG_CONFIG_9 = 252, MSG_CONFIG_64 = 253;
 constexpr std::array<int16_t, 10> BAND_MESSAGES = {254, 255, 256, 257, 258, 259, 260, 261, 262, 384};
-constexpr int16_t MSG_EDIT_AGAIN = static_cast<int16_t>(0x8193), MSG_RESTORE = static_cast<int16_t>(0x8194);
 
 using pf::field_of;
 using pf::is_on;
@@ -136,7 +135,7 @@ int16_t validate_field(FormRecord& form, int field, int16_t* choice) {
 
 int16_t show_validation_error(int16_t message) {
   // Leaving the choice with Esc edits the field again.
-  return static_cast<int16_t>(ask_in_box(GetMessage(message), MSG_EDIT_AGAIN, MSG_RESTORE) == -2 ? -2 : -1);
+  return static_cast<int16_t>(ask_in_box(GetMessage(message), platform::LIB_EDIT_AGAIN, platform::LIB_RESTORE) == -2 ? -2 : -1);
 }
 
 void read_channel_configuration(uint16_t& configuration) {

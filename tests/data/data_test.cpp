@@ -6,6 +6,7 @@
 #include <string>
 
 #include "databuild.h"
+#include "platform/library_messages.h"
 
 namespace {
 
@@ -63,53 +64,60 @@ TEST(Catalogues, ASourceWithAGapIsRefused) {
   EXPECT_EQ(texts, (std::vector<std::string>{"a\n\"b\"A", "three"}));
 }
 
-struct Cited {
-  int number;
-  const char* placeholders;
-};
+// A library number as the data files key it.
+int FileNumber(int16_t number) { return static_cast<uint16_t>(number); }
 
 TEST(LibraryMessages, EveryNumberTheProgramsAskForIsThereWithItsPlaceholders) {
   auto messages = databuild::ReadLibraryMessages(Source("data/library/messages.txt"));
-  const Cited with_arguments[] = {
-      {0x800A, "s"}, {0x800F, "s"}, {0x8010, "s"}, {0x8013, "s"}, {0x8058, "d"}, {0x805B, "s"},
-      {0x805C, "s"}, {0x805D, "s"}, {0x806D, "s"}, {0x806E, "s"}, {0x80BB, "d"}, {0x80BD, "dd"},
-      {0x810F, "sd"}, {0x8187, "d"}, {0x8192, "s"},
+  std::set<int> named;
+  for (const platform::LibraryMessage& m : platform::LIBRARY_MESSAGES) {
+    const int n = FileNumber(m.number);
+    EXPECT_TRUE(named.insert(n).second) << m.name << " names a number named before";
+    ASSERT_TRUE(messages.count(n)) << m.name;
+    EXPECT_EQ(Placeholders(messages[n]), m.placeholders) << m.name;
+  }
+  // The keys list of logical keys 0..33 and the wrong-key window take no
+  // arguments.
+  auto expect_plain = [&](const auto& table) {
+    for (const platform::KeyTexts& line : table) {
+      for (int16_t number : {line.function, line.description}) {
+        const int n = FileNumber(number);
+        ASSERT_TRUE(messages.count(n)) << std::hex << n;
+        EXPECT_EQ(Placeholders(messages[n]), "") << std::hex << n;
+      }
+    }
   };
-  std::set<int> checked;
-  for (const Cited& c : with_arguments) {
-    ASSERT_TRUE(messages.count(c.number)) << std::hex << c.number;
-    EXPECT_EQ(Placeholders(messages[c.number]), c.placeholders) << std::hex << c.number;
-    checked.insert(c.number);
-  }
-  // The rest take no arguments.
-  const int plain[] = {0x8001, 0x8002, 0x8003, 0x8004, 0x8006, 0x8007, 0x8008, 0x800D, 0x8011, 0x8012,
-                       0x801B, 0x805E, 0x8061, 0x8062, 0x806F, 0x8070, 0x8071, 0x8072, 0x80B2, 0x80B3,
-                       0x80BC, 0x8186, 0x8188, 0x8189, 0x818A, 0x8190, 0x8191, 0x8193, 0x8194, 0x8195,
-                       0x8196, 0x81A3};
-  for (int n : plain) {
-    ASSERT_TRUE(messages.count(n)) << std::hex << n;
-    EXPECT_EQ(Placeholders(messages[n]), "") << std::hex << n;
-  }
-  // The wrong-key window and the keys list of logical keys 0..33.
-  for (int n = 0x8063; n <= 0x80B1; ++n) {
-    if (n == 0x806C || n == 0x8082) continue;  // not used
-    EXPECT_TRUE(messages.count(n)) << std::hex << n;
-  }
-  EXPECT_TRUE(messages.count(0x80B9));
-  EXPECT_TRUE(messages.count(0x80BA));
+  expect_plain(platform::LIBRARY_KEY_TEXTS);
+  expect_plain(platform::LIBRARY_HELP_KEY_LINES);
 }
 
 TEST(ErrorFile, EveryClassIsDefinedAndEndsInACatchAll) {
   auto classes = databuild::ReadErrorClasses(Source("data/library/errors.txt"));
   auto messages = databuild::ReadLibraryMessages(Source("data/library/messages.txt"));
-  for (int k = 0x8000; k <= 0x8023; ++k) {
+  for (int k = platform::ERROR_CLASS_FIRST; k <= platform::ERROR_CLASS_LAST; ++k) {
     ASSERT_TRUE(classes.count(k)) << std::hex << k;
     const auto& entries = classes[k].entries;
     ASSERT_FALSE(entries.empty());
     EXPECT_TRUE(entries.back().message == -1 || entries.back().message == -2) << std::hex << k;
     for (const auto& e : entries) {
-      int m = e.message == -2 ? static_cast<uint16_t>(e.code) : e.message == -1 ? 0x8002 : static_cast<uint16_t>(e.message);
+      int m = e.message == -2   ? static_cast<uint16_t>(e.code)
+              : e.message == -1 ? FileNumber(platform::LIB_LIBRARY_ERROR)
+                                : static_cast<uint16_t>(e.message);
       EXPECT_TRUE(messages.count(m)) << std::hex << k << " gives " << m;
+    }
+  }
+}
+
+TEST(ErrorFile, EveryClassTheProgramsReportGivesMessagesWithItsArguments) {
+  auto classes = databuild::ReadErrorClasses(Source("data/library/errors.txt"));
+  auto messages = databuild::ReadLibraryMessages(Source("data/library/messages.txt"));
+  for (const platform::LibraryErrorClass& c : platform::LIBRARY_ERROR_CLASSES) {
+    ASSERT_TRUE(classes.count(c.number)) << c.name;
+    for (const auto& e : classes[c.number].entries) {
+      ASSERT_NE(e.message, -1) << c.name << " has no message of its own";
+      const int m = static_cast<uint16_t>(e.message == -2 ? e.code : e.message);  // -2: the default
+      ASSERT_TRUE(messages.count(m)) << c.name << " gives " << std::hex << m;
+      EXPECT_EQ(Placeholders(messages[m]), c.placeholders) << c.name << " gives " << std::hex << m;
     }
   }
 }

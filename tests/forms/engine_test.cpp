@@ -131,7 +131,7 @@ TEST_F(Engine, EditKeyFlagsWidenInFormsRunWithFlag0x80) {
   MakeForm(1);
   form_run_flags = 0;
   EXPECT_EQ(GetEditKeyFlags(Field(0)), 0x1811);
-  form_run_flags = 0x80;
+  form_run_flags = RUN_EDGE_KEYS;
   EXPECT_EQ(GetEditKeyFlags(Field(0)), 0x1E11);
   form_run_flags = 0;
   platform::DisableAllKeys();

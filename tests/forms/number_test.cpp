@@ -440,9 +440,9 @@ TEST_F(NumberField, EditingWithKeys) {
       {"esc ends the edit", INT, 0, 5, UNSIGNED, 0, 0, C('5'), {L(LK_ESC)}, 5, L(LK_ESC)},
       {"a select character is dropped with the next input", INT, 0, 5, UNSIGNED, 0, 0, C('1'),
        {Key::Char(7), C('2'), C('3'), ENTER}, 13, ENTER},
-      {"left at the start ends with flag 0x80", INT, 12, 5, UNSIGNED, 0, 0x80, ENTER, {L(LK_LEFT)}, 12,
+      {"left at the start ends with flag 0x80", INT, 12, 5, UNSIGNED, 0, forms::RUN_EDGE_KEYS, ENTER, {L(LK_LEFT)}, 12,
        L(LK_LEFT)},
-      {"right at the end ends with flag 0x80", INT, 12, 5, UNSIGNED, 0, 0x80, L(LK_EDIT_END), {L(LK_RIGHT)}, 12,
+      {"right at the end ends with flag 0x80", INT, 12, 5, UNSIGNED, 0, forms::RUN_EDGE_KEYS, L(LK_EDIT_END), {L(LK_RIGHT)}, 12,
        L(LK_RIGHT)},
       {"left at the start stays without it", INT, 12, 5, UNSIGNED, 0, 0, ENTER, {L(LK_LEFT), C('3'), ENTER}, 312,
        ENTER},
@@ -682,9 +682,9 @@ TEST_F(NumberField, RangeTextBoxOffersKeepOnlyWhenTheFormAllowsIt) {
     bool keep_offered;
   };
   const Case cases[] = {
-      {0x08, "500", true},
+      {forms::RUN_ACCEPT_BLANK, "500", true},
       {0x00, "500", false},
-      {0x08, "70000", false},  // outside the type's limits: never kept
+      {forms::RUN_ACCEPT_BLANK, "70000", false},  // outside the type's limits: never kept
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -704,7 +704,7 @@ TEST_F(NumberField, RangeTextBoxOffersKeepOnlyWhenTheFormAllowsIt) {
   // Keeping stores the value outside the range text and says so in the state.
   MakeField(forms::FIELD_INT, 50, 6, UNSIGNED, 0, "1..100");
   Open();
-  forms::form_run_flags = 0x08;
+  forms::form_run_flags = forms::RUN_ACCEPT_BLANK;
   session.Then([](ScriptedKeys& k) { k.Logical(LK_DOWN).Logical(LK_DOWN).Logical(LK_DOWN).Logical(LK_ENTER); });
   EXPECT_EQ(Edit(C('5'), Typed("00")), forms::EDIT_KEPT_OUTSIDE);
   EXPECT_EQ(Value(), 500);
@@ -728,7 +728,7 @@ TEST_F(NumberField, PromptOnlyFormsWaitForEscAndEditAgain) {
   OpenLibrary();
   MakeField(forms::FIELD_INT, 1, 6, UNSIGNED);
   Open();
-  forms::form_run_flags = 0x40;
+  forms::form_run_flags = forms::RUN_PROMPT_ONLY;
   session.Then([](ScriptedKeys& k) { k.Logical(LK_ENTER).Logical(LK_ESC); });  // Enter does nothing here
   session.Then([](ScriptedKeys& k) { k.Logical(LK_BACKSPACE).Logical(LK_ENTER); });
   EXPECT_EQ(Edit(C('4'), Typed("0000")), forms::EDIT_ACCEPTED);

@@ -206,6 +206,28 @@ constexpr int MAX_FIELDS = 249;
 extern FormRecord* current_form;
 extern uint16_t form_run_flags;
 
+// Run flags of a form edit: what the caller of the form editor allows, kept
+// in form_run_flags while the form runs so that the field types see them too.
+constexpr uint16_t RUN_RESTORE_LEAVES = 0x01;  // logical key 2 leaves the form with exit flag 0x01
+constexpr uint16_t RUN_PAGE_BACK = 0x02;       // logical key 20 leaves through leave code 250
+constexpr uint16_t RUN_PAGE_ON = 0x04;         // logical key 21 leaves through leave code 249
+// Blank fields and values kept outside their range do not hold the form
+// back; the range error box may offer to keep such a value.
+constexpr uint16_t RUN_ACCEPT_BLANK = 0x08;
+constexpr uint16_t RUN_ACCEPT_STATE_8 = 0x10;  // fields with edit result 8 do not hold the form back
+// Set on the programs' own form chains; no editor reads it.
+constexpr uint16_t RUN_PROGRAM_CHAIN = 0x20;
+constexpr uint16_t RUN_PROMPT_ONLY = 0x40;  // the range error box offers no choices: Esc continues
+constexpr uint16_t RUN_EDGE_KEYS = 0x80;    // left and right at the edges of the text end an edit
+
+// Edit-key flags (GetEditKeyFlags): the logical keys that end a field's edit.
+constexpr uint16_t EDIT_KEY_ESC = 0x0001;    // LK_ESC
+constexpr uint16_t EDIT_KEY_ENTER = 0x0010;  // LK_ENTER
+constexpr uint16_t EDIT_KEY_LEFT = 0x0200;   // LK_LEFT, at the start of the text
+constexpr uint16_t EDIT_KEY_RIGHT = 0x0400;  // LK_RIGHT, at the end of the text
+constexpr uint16_t EDIT_KEY_UP = 0x0800;     // LK_UP
+constexpr uint16_t EDIT_KEY_DOWN = 0x1000;   // LK_DOWN
+
 // --- Field type operations ---------------------------------------------------
 // A work buffer for display texts: 256 characters.
 using WorkBuffer = std::string;

@@ -1,12 +1,15 @@
 // Message lookup: every text the programs show is a message number. 0 and
 // up index the program's built-in catalogue; 0x8000 + k is text k of the
-// screen library's message file; -2 .. -11 are ten slots a caller fills.
+// screen library's message file (the library's own numbers are named in
+// platform/library_messages.h); -2 .. -11 are ten slots a caller fills.
 // Also the library's data-file header check and the search along PATH.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/library_messages.h"
 
 namespace forms {
 
@@ -18,7 +21,7 @@ void SetMessageCatalogue(const char* const* texts, size_t count);
 // text from the message file stays valid until the next file lookup.
 const char* GetMessage(int16_t number);
 
-// Numbers -2 .. -11; any other is reported (0x8058) and nothing is stored.
+// Numbers -2 .. -11; any other is reported (LIB_NO_SUCH_SLOT) and nothing is stored.
 // The slot keeps the caller's pointer, not a copy.
 const char* SetMessageSlot(int16_t number, const char* text);
 

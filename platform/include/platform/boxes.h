@@ -8,17 +8,10 @@
 #include <string>
 
 #include "platform/format.h"
+#include "platform/library_messages.h"
 #include "platform/window.h"
 
 namespace platform {
-
-// The library's own texts that the boxes use (the message file supplies
-// them; the English fallbacks stand in when it does not).
-constexpr int16_t MSG_WAIT = static_cast<int16_t>(0x800D);         // wait box
-constexpr int16_t MSG_YES = static_cast<int16_t>(0x8011);
-constexpr int16_t MSG_NO = static_cast<int16_t>(0x8012);
-constexpr int16_t MSG_EXIT_QUESTION = static_cast<int16_t>(0x8013);  // "%s": the program's question
-constexpr int16_t MSG_CONTINUE = static_cast<int16_t>(0x801B);     // continue prompt
 
 // A library text, or the fallback when the lookup gives none.
 std::string LibraryText(int16_t number, const char* fallback);

@@ -15,12 +15,6 @@ namespace {
 
 using forms::FieldRecord;
 
-constexpr int16_t MSG_ONE_REQUIRED = static_cast<int16_t>(0x8186);
-constexpr int16_t MSG_SEVERAL_REQUIRED = static_cast<int16_t>(0x8187);
-constexpr int16_t MSG_FILL_ONE = static_cast<int16_t>(0x8188);
-constexpr int16_t MSG_FILL_SEVERAL = static_cast<int16_t>(0x8189);
-constexpr int16_t MSG_LEAVE_ANYWAY = static_cast<int16_t>(0x818A);
-
 bool passed_over(const FieldRecord& f) {
   return is_field_skipped(f) || (f.options & forms::FIELD_OPT_HIDDEN);
 }
@@ -140,9 +134,9 @@ int check_required_fields(forms::FormRecord& form, uint8_t field, uint16_t run_f
     platform::PaintArea(f.row, f.col, f.height, f.width, 1);
     platform::UpdateWindow();
   }
-  std::string text = count == 1 ? std::string(forms::GetMessage(MSG_ONE_REQUIRED))
-                                : platform::FormatText(forms::GetMessage(MSG_SEVERAL_REQUIRED), {count});
-  int answer = ask_in_box(text, count == 1 ? MSG_FILL_ONE : MSG_FILL_SEVERAL, MSG_LEAVE_ANYWAY);
+  std::string text = count == 1 ? std::string(forms::GetMessage(platform::LIB_ONE_REQUIRED))
+                                : platform::FormatText(forms::GetMessage(platform::LIB_SEVERAL_REQUIRED), {count});
+  int answer = ask_in_box(text, count == 1 ? platform::LIB_FILL_ONE : platform::LIB_FILL_SEVERAL, platform::LIB_LEAVE_ANYWAY);
   if (answer == -2) {
     exit_flags |= EXIT_LEFT_ANYWAY;
     return -2;

@@ -9,13 +9,15 @@
 
 namespace programmer {
 
-// Run flags of the form editors.
-constexpr uint16_t RUN_RESTORE_LEAVES = 0x01;   // logical key 2 leaves with exit flag 0x01
-constexpr uint16_t RUN_PAGE_BACK = 0x02;        // logical key 20 leaves through 250
-constexpr uint16_t RUN_PAGE_ON = 0x04;          // logical key 21 leaves through 249
-constexpr uint16_t RUN_ACCEPT_BLANK = 0x08;
-constexpr uint16_t RUN_ACCEPT_STATE_8 = 0x10;
-constexpr uint16_t RUN_EDGE_KEYS = 0x80;
+// Run flags of the form editors: the form core's.
+using forms::RUN_ACCEPT_BLANK;
+using forms::RUN_ACCEPT_STATE_8;
+using forms::RUN_EDGE_KEYS;
+using forms::RUN_PAGE_BACK;
+using forms::RUN_PAGE_ON;
+using forms::RUN_PROGRAM_CHAIN;
+using forms::RUN_PROMPT_ONLY;
+using forms::RUN_RESTORE_LEAVES;
 
 // Exit flags of an editor run.
 constexpr uint16_t EXIT_LEFT_ANYWAY = 0x01;
