@@ -29,8 +29,12 @@ struct ProgrammerInterface {
   std::function<void()> before_radio_write;
   std::function<bool()> are_mask6_options_used;
   std::function<bool()> are_french_options_enabled;
-  // Runs a dialog form; 0 when it was accepted.
-  std::function<int16_t(forms::FormRecord& form)> run_dialog_form;
+  // Runs a dialog form with its run flags and validation step (the form
+  // and the edit loop's result in, the dialog's result out; -1 edits
+  // again; empty for none); 0 when it was accepted.
+  using DialogValidation = std::function<int16_t(forms::FormRecord& form, int16_t result)>;
+  std::function<int16_t(forms::FormRecord& form, uint16_t run_flags, const DialogValidation& validate)>
+      run_dialog_form;
 
   int16_t feature_level = 3;
   uint16_t programmer_serial_number = 4001;
