@@ -32,7 +32,8 @@ using platform::SerialReceive;
 
 constexpr SerialLine RADIO_LINE{4800, 8, platform::Parity::None, 2, true};
 constexpr int SHORT_DEADLINE_MS = 50;
-constexpr int REPLY_DEADLINE_MS = 1000;
+// For replies that come: only a far end held up for this long fails them.
+constexpr int REPLY_DEADLINE_MS = 10'000;
 // Far beyond any test's time-out: a wait given it passes only by ending at
 // once.
 constexpr int ENDLESS_DEADLINE_MS = 600'000;

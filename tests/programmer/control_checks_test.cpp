@@ -15,31 +15,12 @@ namespace pf = personality;
 using namespace programmer;
 using testprog::Text;
 
-class ControlChecks : public ::testing::Test {
+class ControlChecks : public testprog::RadioFormsTest {
  protected:
   void SetUp() override {
-    forms::SetMessageCatalogue(programmer::Edition().messages, programmer::Edition().message_count);
-    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
-    build_personality_forms(3);
-    for (size_t ch = 0; ch < pf::CHANNEL_ROW_COUNT; ++ch) {
-      pf::channel_rows[ch] = pf::ChannelRow{};
-      pf::channel_rows[ch].channel_number = static_cast<int16_t>(ch);
-    }
+    RadioFormsTest::SetUp();
     pf::channel_rows[1].rx_valid = 1;
-    platform::SetSerialPortFactory(device.Factory());
-    testradio::attach_radio_to_fake_device(radio, device);
     ASSERT_TRUE(pf::open_radio_port());
-    session.Keys().SetOnEmpty([this] {
-      shown.push_back(session.Now());
-      session.Keys().Logical(platform::LK_ESC);
-      return true;
-    });
-  }
-  void TearDown() override {
-    pf::close_radio_port();
-    platform::SetSerialPortFactory(nullptr);
-    platform::SetMessageLookup(nullptr);
-    forms::SetMessageCatalogue(nullptr, 0);
   }
   void Code(uint8_t a, uint8_t b, uint8_t c) { radio.Code() = {a, b, c}; }
   int Shows(int message) {
@@ -49,10 +30,6 @@ class ControlChecks : public ::testing::Test {
     for (const harness::Snapshot& s : shown) n += s.Contains(start) ? 1 : 0;
     return n;
   }
-  harness::ScreenSession session;
-  platform::FakeSerialDevice device;
-  testradio::SimulatedRadio radio;
-  std::vector<harness::Snapshot> shown;
 };
 
 TEST_F(ControlChecks, TheCodeSaysWhichOptionSet) {
