@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/serial.h"
@@ -211,6 +213,7 @@ struct FaultCase {
   bool write;
   size_t bytes_sent;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 testradio::RadioFaults silent_from(long exchange) {
   testradio::RadioFaults faults;
@@ -396,6 +399,7 @@ struct LineErrorCase {
   bool write;
   int position;
 };
+void PrintTo(const LineErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class FakeLineErrorTest : public FakeRadioLinkTest, public testing::WithParamInterface<LineErrorCase> {};
 
@@ -433,6 +437,7 @@ struct LostRadioCase {
   testradio::RadioFaults faults;
   const char* reason;
 };
+void PrintTo(const LostRadioCase& c, std::ostream* os) { *os << c.name; }
 
 class FakeLostRadioTest : public FakeRadioLinkTest, public testing::WithParamInterface<LostRadioCase> {};
 
@@ -468,6 +473,7 @@ struct HeldOutputCase {
   const char* name;
   bool cts_off;
 };
+void PrintTo(const HeldOutputCase& c, std::ostream* os) { *os << c.name; }
 
 class FakeHeldOutputLinkTest : public FakeRadioLinkTest, public testing::WithParamInterface<HeldOutputCase> {};
 
@@ -607,6 +613,7 @@ struct ProgramFaultCase {
   bool hung_up = false;
   bool silent = false;  // the radio stops answering
 };
+void PrintTo(const ProgramFaultCase& c, std::ostream* os) { *os << c.name; }
 
 class TestRadioProgramFaultTest : public testing::TestWithParam<ProgramFaultCase> {};
 

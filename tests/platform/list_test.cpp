@@ -1,5 +1,7 @@
 #include "platform/list.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
@@ -177,6 +179,7 @@ struct OpenCase {
   int top;          // expected first item shown, -1 for none
   int shown;        // rows with an item
 };
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class PickListOpens : public ::testing::TestWithParam<OpenCase> {};
 

@@ -210,6 +210,7 @@ struct PulledLeadCase {
   int mode;
   long exchange;  // the radio hangs up instead of answering this one
 };
+void PrintTo(const PulledLeadCase& c, std::ostream* os) { *os << c.name; }
 
 class TransferHangUp : public Transfer, public testing::WithParamInterface<PulledLeadCase> {};
 
