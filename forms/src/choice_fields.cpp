@@ -213,11 +213,9 @@ std::unique_ptr<FieldValue> AllocateList(FieldRecord&) { return NewValue(ListVal
 int FreeList(FieldRecord& field) {
   ListValue* v = field.ListVal();
   if (v && (field.state & FIELD_STATE_OWNS_LIST)) {
-    platform::ListState saved;
-    platform::SaveList(saved);
-    platform::RestoreList(v->list);
+    platform::ExchangeList(v->list);
     platform::FreeList();
-    platform::RestoreList(saved);
+    platform::ExchangeList(v->list);  // the current list back; the field's is empty
   }
   return FreeTypeAndValue(field);
 }

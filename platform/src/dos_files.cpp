@@ -60,6 +60,12 @@ int OpenInto(const std::string& host, int drive, int mode, int flags, mode_t per
   int index = FreeIndex();
   if (index < 0) return ERR_TOO_MANY_OPEN_FILES;
   const bool existing = (flags & O_CREAT) == 0;
+  if (!existing && access == Access::Write) {
+    // Create would truncate it, which DOS refuses for a read-only file.
+    struct stat before {};
+    if (::stat(host.c_str(), &before) == 0 && S_ISREG(before.st_mode) && internal::IsReadOnlyMode(before.st_mode))
+      return ERR_ACCESS_DENIED;
+  }
   int open_flags = flags | O_CLOEXEC | O_NOCTTY | (existing ? O_NONBLOCK : 0);
   int fd = Injected(point) ? -1 : ::open(host.c_str(), open_flags, perms);
   if (fd < 0) return HostError(errno, drive, access, host);
@@ -69,6 +75,8 @@ int OpenInto(const std::string& host, int drive, int mode, int flags, mode_t per
     refused = ERR_ACCESS_DENIED;
   } else if (existing && !S_ISREG(st.st_mode)) {
     refused = ERR_FILE_NOT_FOUND;
+  } else if (existing && access == Access::Write && internal::IsReadOnlyMode(st.st_mode)) {
+    refused = ERR_ACCESS_DENIED;
   } else if (existing) {
     int status = ::fcntl(fd, F_GETFL);
     if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
@@ -108,10 +116,10 @@ bool IsDirectoryEntry(const std::string& host) {
   return ::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-uint8_t AttributesOf(const std::string& host, const struct stat& st) {
+uint8_t AttributesOf(const struct stat& st) {
   uint8_t attributes = 0;
   if (S_ISDIR(st.st_mode)) attributes |= ATTR_DIRECTORY;
-  if (::access(host.c_str(), W_OK) != 0) attributes |= ATTR_READ_ONLY;
+  if (internal::IsReadOnlyMode(st.st_mode)) attributes |= ATTR_READ_ONLY;
   return attributes;
 }
 
@@ -240,7 +248,7 @@ int GetFileStatus(std::string_view path, FileStatus& status) {
   status.exists = true;
   status.is_directory = S_ISDIR(st.st_mode);
   status.size = status.is_directory ? 0 : static_cast<int64_t>(st.st_size);
-  status.attributes = AttributesOf(target.host, st);
+  status.attributes = AttributesOf(st);
   return ERR_NONE;
 }
 

@@ -92,7 +92,7 @@ bool Describe(const std::string& host, uint8_t search, uint8_t& attributes, int6
   } else {
     return false;
   }
-  if (::access(host.c_str(), W_OK) != 0) attributes |= ATTR_READ_ONLY;
+  if (internal::IsReadOnlyMode(st.st_mode)) attributes |= ATTR_READ_ONLY;
   return true;
 }
 

@@ -1,6 +1,8 @@
 // Shared by the dos_*.cpp files: path resolution, the one place host errors
 // become DOS results, and fault injection.
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // The DOS result of a failed host operation (errno `err`) on `host_path`
 // of `drive`; faults DOS treats as critical go to the handler.
 int HostError(int err, int drive, Access access, const std::string& host_path);
+
+// The read-only attribute is the file's mode, not whether this user may
+// write it: a file without a write bit is read-only also for root, as DOS
+// refuses to write a read-only file whoever asks.
+inline bool IsReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 // True (with errno set) when the test hook fails this operation.
 bool Injected(FaultPoint point);

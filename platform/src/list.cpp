@@ -1,6 +1,9 @@
 #include "platform/list.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/keys.h"
@@ -126,7 +129,17 @@ void PopList() {
 }
 
 void SaveList(ListState& out) { out = g_current; }
-void RestoreList(const ListState& state) { g_current = state; }
+void RestoreList(const ListState& state) {
+  if (g_current.head != nullptr && g_current.head != state.head) {
+    // A programming error that would leak the current items or, kept in
+    // two places, free them twice.
+    std::fputs("RestoreList: the current list still holds items\n", stderr);
+    std::abort();
+  }
+  g_current = state;
+}
+
+void ExchangeList(ListState& other) { std::swap(g_current, other); }
 
 void ClearListMarks() {
   for (ListItem* it = g_current.head; it; it = it->next) it->flags &= ~LIST_ITEM_MARKED;

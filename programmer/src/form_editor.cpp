@@ -338,10 +338,9 @@ uint16_t edit_form(FormRecord& form, uint16_t run_flags, const EditorConfig& con
 int run_form_chain(const platform::ListState& chain, platform::ListItem* start, uint16_t run_flags,
                    const ChainCallback& callback, const EditorConfig& config) {
   platform::HideWaitBox();
-  platform::ListState saved_list;
-  platform::SaveList(saved_list);
+  platform::ListState saved_list = chain;
+  platform::ExchangeList(saved_list);  // the chain current, the former list kept
   platform::SuspendWindow();
-  platform::RestoreList(chain);
   platform::ListItem* item = start ? start : chain.head;
   int result = 0;
   FormRecord* form = nullptr;
@@ -354,7 +353,7 @@ int run_form_chain(const platform::ListState& chain, platform::ListItem* start, 
       if (skipped) platform::PopPalette();
       if (form->window < 0) {
         platform::ResumeWindow();
-        platform::RestoreList(saved_list);
+        platform::ExchangeList(saved_list);
         return EXIT_NO_BUFFER;
       }
     }
@@ -394,7 +393,7 @@ int run_form_chain(const platform::ListState& chain, platform::ListItem* start, 
     }
   }
   platform::ResumeWindow();
-  platform::RestoreList(saved_list);
+  platform::ExchangeList(saved_list);
   return result;
 }
 

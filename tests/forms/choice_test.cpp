@@ -30,6 +30,7 @@ struct ToggleCase {
   std::vector<Key> keys;  // ending with the key that ends the edit
   uint8_t value;
 };
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
 
 class ToggleEdit : public Choice, public ::testing::WithParamInterface<ToggleCase> {};
 

@@ -15,6 +15,7 @@ struct DrawCase {
   const char* text;
   const char* shown;  // the value area, width characters
 };
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawFieldTest : public FormTest, public ::testing::WithParamInterface<DrawCase> {};
 

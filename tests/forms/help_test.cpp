@@ -186,6 +186,7 @@ struct BrokenPage {
   uint8_t value;
   int error_class;
 };
+void PrintTo(const BrokenPage& c, std::ostream* os) { *os << c.name; }
 
 class HelpBroken : public Help, public ::testing::WithParamInterface<BrokenPage> {};
 

@@ -94,6 +94,7 @@ struct HeaderCase {
   int check;  // CheckFileHeader
   int open;   // OpenMessageFile
 };
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 databuild::Bytes WithFreeText(size_t length) {
   return databuild::KitHeader(2, 1, 0, std::string(length, 'x'));

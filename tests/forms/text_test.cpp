@@ -1,5 +1,7 @@
 // Masked text and text fields, and the line editor, on the memory display
 // with scripted keys.
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -214,6 +216,7 @@ struct EntryCase {
   int cursor;  // at the first key wait
   const char* shown;
 };
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 class MaskedEntry : public FieldTest, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -245,6 +248,7 @@ struct MoveCase {
   uint8_t end_key;
   uint16_t run_flags;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MaskedMoves : public FieldTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -300,6 +304,7 @@ struct LetterCase {
   uint8_t typed;
   const char* stored;  // "_" when refused
 };
+void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.name; }
 
 class MaskedLetters : public FieldTest, public ::testing::WithParamInterface<LetterCase> {};
 
@@ -438,6 +443,7 @@ struct DefineFailure {
   const char* mask;
   const char* tmpl;
 };
+void PrintTo(const DefineFailure& c, std::ostream* os) { *os << c.name; }
 
 class TextDefineFailure : public FieldTest, public ::testing::WithParamInterface<DefineFailure> {};
 
@@ -473,6 +479,7 @@ struct DisplayCase {
   uint16_t text_options;
   const char* value_after;
 };
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 
 class TextDisplay : public FieldTest, public ::testing::WithParamInterface<DisplayCase> {};
 
@@ -547,6 +554,7 @@ struct TextEntryCase {
   const char* typed;
   const char* stored;
 };
+void PrintTo(const TextEntryCase& c, std::ostream* os) { *os << c.name; }
 
 class TextEntry : public FieldTest, public ::testing::WithParamInterface<TextEntryCase> {};
 
@@ -583,6 +591,7 @@ struct OptionCase {
   const char* typed;
   const char* stored;
 };
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class TextOptions : public FieldTest, public ::testing::WithParamInterface<OptionCase> {};
 
@@ -698,6 +707,7 @@ struct LineCase {
   uint16_t flags = 0x1811;
   int size = 30;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class EditLineKeys : public FieldTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -787,6 +797,7 @@ struct ScrollCase {
   int width;
   int rights_to_scroll;  // width - margin
 };
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << "width " << c.width; }
 
 class EditLineScroll : public FieldTest, public ::testing::WithParamInterface<ScrollCase> {};
 

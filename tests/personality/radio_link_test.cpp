@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/serial.h"
@@ -75,6 +77,24 @@ class Com1Scope {
 // ---------------------------------------------------------------------------
 // The simulated radio on a pseudo-terminal, through the termios port
 
+// The radio answers from a thread that a busy machine may hold up for a
+// while: a late reply must not pass for a missing one, nor a slow
+// programmer for one that gave up half-way.
+constexpr LinkDeadlines PTY_DEADLINES{10'000, 10'000};
+const testradio::PtyRadioOptions PATIENT_RADIO{.trace_path = {}, .command_timeout_ms = 10'000};
+// For a radio that falls silent after some replies: the wait it meets is
+// the one it costs, the replies before it still have time to spare.
+constexpr LinkDeadlines SILENT_RADIO_DEADLINES{2'000, 10'000};
+
+// The deadlines for one test, the program's own again after it.
+class LinkDeadlinesScope {
+ public:
+  explicit LinkDeadlinesScope(const LinkDeadlines& deadlines) { set_link_deadlines(deadlines); }
+  ~LinkDeadlinesScope() { set_link_deadlines(LinkDeadlines{}); }
+  LinkDeadlinesScope(const LinkDeadlinesScope&) = delete;
+  LinkDeadlinesScope& operator=(const LinkDeadlinesScope&) = delete;
+};
+
 class PtyRadioLinkTest : public testing::Test {
  protected:
   // A radio with its EEPROM holding the low byte of each address.
@@ -84,8 +104,9 @@ class PtyRadioLinkTest : public testing::Test {
     return radio;
   }
 
-  void StartRadio(SimulatedRadio radio = PatternRadio()) {
-    pty_ = std::make_unique<PtyRadio>(std::move(radio));
+  void StartRadio(SimulatedRadio radio = PatternRadio(), const LinkDeadlines& deadlines = PTY_DEADLINES) {
+    set_link_deadlines(deadlines);
+    pty_ = std::make_unique<PtyRadio>(std::move(radio), PATIENT_RADIO);
     std::string error;
     ASSERT_TRUE(pty_->Open(error)) << error;
     pty_->Start();
@@ -96,6 +117,7 @@ class PtyRadioLinkTest : public testing::Test {
   void TearDown() override {
     close_radio_port();
     if (pty_) pty_->Stop();
+    set_link_deadlines(LinkDeadlines{});
   }
 
   std::vector<WireByte> Trace() {
@@ -191,6 +213,7 @@ struct FaultCase {
   bool write;
   size_t bytes_sent;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 testradio::RadioFaults silent_from(long exchange) {
   testradio::RadioFaults faults;
@@ -210,7 +233,7 @@ TEST_P(PtyFaultTest, FailsWithTwoAndSendsNothingMore) {
   const FaultCase& c = GetParam();
   SimulatedRadio radio = PatternRadio();
   radio.Faults() = c.faults;
-  StartRadio(radio);
+  StartRadio(radio, c.faults.silent_from_exchange != 0 ? SILENT_RADIO_DEADLINES : PTY_DEADLINES);
   uint8_t byte = 0xAA;
   const int16_t status = c.write ? write_radio_byte(0x0123, 0x42) : read_radio_byte(0x0004, byte);
   EXPECT_EQ(status, LINK_FAILED);
@@ -234,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
 
 TEST_F(PtyRadioLinkTest, AWaitForAnAcknowledgementThatNeverComesFails) {
-  StartRadio();
+  StartRadio(PatternRadio(), LinkDeadlines{});  // nothing was sent: nothing can come
   EXPECT_EQ(wait_for_ack(), LINK_FAILED);
 }
 
@@ -376,6 +399,7 @@ struct LineErrorCase {
   bool write;
   int position;
 };
+void PrintTo(const LineErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class FakeLineErrorTest : public FakeRadioLinkTest, public testing::WithParamInterface<LineErrorCase> {};
 
@@ -413,6 +437,7 @@ struct LostRadioCase {
   testradio::RadioFaults faults;
   const char* reason;
 };
+void PrintTo(const LostRadioCase& c, std::ostream* os) { *os << c.name; }
 
 class FakeLostRadioTest : public FakeRadioLinkTest, public testing::WithParamInterface<LostRadioCase> {};
 
@@ -448,6 +473,7 @@ struct HeldOutputCase {
   const char* name;
   bool cts_off;
 };
+void PrintTo(const HeldOutputCase& c, std::ostream* os) { *os << c.name; }
 
 class FakeHeldOutputLinkTest : public FakeRadioLinkTest, public testing::WithParamInterface<HeldOutputCase> {};
 
@@ -498,7 +524,9 @@ class TestRadioProgram {
 
   // Starts the program and waits for the path it reports.
   bool Start(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {WQ_TESTRADIO_PROGRAM, "--path-file", File("path")});
+    arguments.insert(arguments.begin(),
+                     {WQ_TESTRADIO_PROGRAM, "--path-file", File("path"), "--command-timeout-ms",
+                      std::to_string(PATIENT_RADIO.command_timeout_ms)});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -508,7 +536,7 @@ class TestRadioProgram {
     const int spawned = posix_spawn(&pid_, WQ_TESTRADIO_PROGRAM, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
-    for (int tries = 0; tries < 1000 && device_.empty(); ++tries) {
+    for (int tries = 0; tries < 6000 && device_.empty(); ++tries) {
       std::string text = read_file(File("path"));
       if (!text.empty() && text.back() == '\n') {
         device_ = text.substr(0, text.size() - 1);
@@ -548,6 +576,7 @@ TEST(TestRadioProgramTest, AnswersFromItsEepromFileAndSavesItBack) {
                              program.File("trace")}));
   Com1Scope com1;
   com1.Point(program.Device());
+  LinkDeadlinesScope deadlines(PTY_DEADLINES);
   ASSERT_TRUE(open_radio_port()) << radio_port_error();
 
   uint8_t byte = 0;
@@ -562,7 +591,7 @@ TEST(TestRadioProgramTest, AnswersFromItsEepromFileAndSavesItBack) {
   // Saved on request while it runs, and again at exit.
   program.Signal(SIGUSR1);
   std::string saved;
-  for (int tries = 0; tries < 1000 && (saved.size() != eeprom.size() || saved[0x123] != 0x42); ++tries) {
+  for (int tries = 0; tries < 6000 && (saved.size() != eeprom.size() || saved[0x123] != 0x42); ++tries) {
     usleep(5000);
     saved = read_file(program.File("radio.bin"));
   }
@@ -582,7 +611,9 @@ struct ProgramFaultCase {
   int16_t status;
   uint8_t byte;  // what a successful read gives
   bool hung_up = false;
+  bool silent = false;  // the radio stops answering
 };
+void PrintTo(const ProgramFaultCase& c, std::ostream* os) { *os << c.name; }
 
 class TestRadioProgramFaultTest : public testing::TestWithParam<ProgramFaultCase> {};
 
@@ -592,6 +623,7 @@ TEST_P(TestRadioProgramFaultTest, TheOptionMakesItsFault) {
   ASSERT_TRUE(program.Start(c.arguments));
   Com1Scope com1;
   com1.Point(program.Device());
+  LinkDeadlinesScope deadlines(c.silent ? SILENT_RADIO_DEADLINES : PTY_DEADLINES);
   ASSERT_TRUE(open_radio_port()) << radio_port_error();
   uint8_t byte = 0;
   EXPECT_EQ(c.write ? write_radio_byte(0x0004, 0x42) : read_radio_byte(0x0004, byte), c.status);
@@ -606,7 +638,8 @@ TEST_P(TestRadioProgramFaultTest, TheOptionMakesItsFault) {
 INSTANTIATE_TEST_SUITE_P(
     Options, TestRadioProgramFaultTest,
     testing::Values(ProgramFaultCase{"NoFault", {}, false, LINK_OK, 0xFF},
-                    ProgramFaultCase{"SilentFromTheDataReply", {"--silent-from", "3"}, false, LINK_FAILED, 0},
+                    ProgramFaultCase{"SilentFromTheDataReply", {"--silent-from", "3"}, false, LINK_FAILED, 0, false,
+                                     true},
                     ProgramFaultCase{"HangUpAtTheDataReply", {"--hang-up-at", "3"}, false, LINK_FAILED, 0, true},
                     ProgramFaultCase{"WrongAckAtThePosition", {"--wrong-ack-position", "4"}, true, LINK_FAILED, 0},
                     ProgramFaultCase{"WrongAckAtTheExchange", {"--wrong-ack-exchange", "2"}, false, LINK_FAILED, 0},

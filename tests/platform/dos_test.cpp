@@ -421,15 +421,43 @@ TEST_F(DosFileTest, FileStatus) {
   }
 }
 
+// A file without a write bit is read-only whoever runs the program, root
+// included: it says so, reads as before and is never written.
 TEST_F(DosFileTest, ReadOnlyFileHasReadOnlyAttribute) {
-  if (geteuid() == 0) GTEST_SKIP() << "every file is writable for root";
   MakeFile("root/RO.TXT", "x");
-  fs::permissions(Root() / "RO.TXT", fs::perms::owner_read);
+  MakeFile("root/RW.TXT", "y");
+  fs::permissions(Root() / "RO.TXT", fs::perms::owner_read | fs::perms::group_read);
   FileStatus status;
   ASSERT_EQ(GetFileStatus("ro.txt", status), ERR_NONE);
   EXPECT_EQ(status.attributes, ATTR_READ_ONLY);
-  int16_t handle = 0;
-  EXPECT_EQ(Open("ro.txt", OPEN_WRITE, handle), ERR_ACCESS_DENIED);
+  ASSERT_EQ(GetFileStatus("rw.txt", status), ERR_NONE);
+  EXPECT_EQ(status.attributes, 0);
+  FindData find;
+  ASSERT_EQ(FindFirst("ro.txt", 0, find), ERR_NONE);
+  EXPECT_EQ(find.attributes, ATTR_READ_ONLY);
+  ASSERT_EQ(FindFirst("rw.txt", 0, find), ERR_NONE);
+  EXPECT_EQ(find.attributes, 0);
+
+  struct Case {
+    const char* what;
+    std::function<int(int16_t&)> call;
+    int result;
+  };
+  const Case cases[] = {
+      {"open for reading", [](int16_t& h) { return Open("ro.txt", OPEN_READ, h); }, ERR_NONE},
+      {"open for writing", [](int16_t& h) { return Open("ro.txt", OPEN_WRITE, h); }, ERR_ACCESS_DENIED},
+      {"open for both", [](int16_t& h) { return Open("ro.txt", OPEN_READ_WRITE, h); }, ERR_ACCESS_DENIED},
+      {"create over it", [](int16_t& h) { return Create("ro.txt", 0, h); }, ERR_ACCESS_DENIED},
+      {"open a writable one", [](int16_t& h) { return Open("rw.txt", OPEN_READ_WRITE, h); }, ERR_NONE},
+  };
+  for (const Case& c : cases) {
+    int16_t handle = -1;
+    EXPECT_EQ(c.call(handle), c.result) << c.what;
+    if (c.result == ERR_NONE) {
+      EXPECT_EQ(Close(handle), ERR_NONE) << c.what;
+    }
+  }
+  EXPECT_EQ(ReadHostFile("root/RO.TXT"), "x");
 }
 
 TEST_F(DosFileTest, DirectoryCalls) {

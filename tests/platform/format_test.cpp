@@ -1,5 +1,7 @@
 #include "platform/format.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,6 +14,7 @@ struct FormatCase {
   std::vector<MsgArg> args;
   const char* expected;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << '"'; }
 
 class FormatTest : public ::testing::TestWithParam<FormatCase> {};
 

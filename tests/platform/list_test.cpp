@@ -1,5 +1,7 @@
 #include "platform/list.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
@@ -48,10 +50,36 @@ TEST(List, PushPopSaveRestoreKeepListsApart) {
   SaveList(inner);
   PopList();
   EXPECT_EQ(Texts(), std::vector<std::string>{"outer"});
+  PushList();
   RestoreList(inner);
   EXPECT_EQ(Texts(), std::vector<std::string>{"inner"});
   FreeList();
+  PopList();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"outer"});
+  FreeList();
   PopList();  // nothing saved: stays
+  EXPECT_EQ(CountListItems(), 0);
+}
+
+// Restoring over a list that holds items would lose them: the program stops
+// instead; exchanging keeps both lists whole.
+TEST(List, RestoreNeverDropsTheItemsOfTheCurrentList) {
+  harness::ScreenSession session;
+  NewList();
+  AddListItem("outer");
+  PushList();
+  AddListItem("inner");
+  ListState inner;
+  SaveList(inner);
+  NewList();
+  PopList();
+  EXPECT_DEATH(RestoreList(inner), "still holds items");
+  ExchangeList(inner);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"inner"});
+  FreeList();
+  RestoreList(inner);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"outer"});
+  FreeList();
 }
 
 TEST(List, MarksCanBeKeptAsideAndBroughtBack) {
@@ -151,6 +179,7 @@ struct OpenCase {
   int top;          // expected first item shown, -1 for none
   int shown;        // rows with an item
 };
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class PickListOpens : public ::testing::TestWithParam<OpenCase> {};
 

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/serial.h"
@@ -32,7 +34,8 @@ using platform::SerialReceive;
 
 constexpr SerialLine RADIO_LINE{4800, 8, platform::Parity::None, 2, true};
 constexpr int SHORT_DEADLINE_MS = 50;
-constexpr int REPLY_DEADLINE_MS = 1000;
+// For replies that come: only a far end held up for this long fails them.
+constexpr int REPLY_DEADLINE_MS = 10'000;
 // Far beyond any test's time-out: a wait given it passes only by ending at
 // once.
 constexpr int ENDLESS_DEADLINE_MS = 600'000;
@@ -50,6 +53,7 @@ struct DecodeCase {
   std::vector<std::vector<uint8_t>> chunks;  // as the reads return them
   std::vector<Entry> expected;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class MarkedInputTest : public testing::TestWithParam<DecodeCase> {};
 
@@ -319,6 +323,7 @@ struct HangUpCase {
   const char* name;
   bool while_waiting;
 };
+void PrintTo(const HangUpCase& c, std::ostream* os) { *os << c.name; }
 
 class TermiosHangUpTest : public TermiosPortTest, public testing::WithParamInterface<HangUpCase> {};
 
@@ -361,6 +366,7 @@ struct OpenFailureCase {
   const char* path;
   int error;
 };
+void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class TermiosOpenFailureTest : public testing::TestWithParam<OpenFailureCase> {};
 
@@ -484,6 +490,7 @@ struct HeldOutputCase {
   const char* name;
   std::function<void(FakeSerialDevice&, bool)> hold;  // true holds, false lets go
 };
+void PrintTo(const HeldOutputCase& c, std::ostream* os) { *os << c.name; }
 
 class FakeHeldOutputTest : public FakePortTest, public testing::WithParamInterface<HeldOutputCase> {};
 

@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/boxes.h"
@@ -143,6 +145,9 @@ struct PlaceCase {
   int row, col, height, width, work_top;
   int result, top, left;
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << c.height << "x" << c.width << " at " << c.row << "," << c.col << ", work area from " << c.work_top;
+}
 
 class PlaceWindowTest : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -236,6 +241,7 @@ struct MeasureCase {
   int widest, lines;
   bool cut;
 };
+void PrintTo(const MeasureCase& c, std::ostream* os) { *os << '"' << c.text << "\" in " << c.width; }
 
 class MeasureTest : public ::testing::TestWithParam<MeasureCase> {};
 

@@ -15,33 +15,44 @@ namespace pf = personality;
 using namespace programmer;
 using testprog::Text;
 
-class ControlChecks : public ::testing::Test {
+class ControlChecks : public testprog::RadioFormsTest {
  protected:
   void SetUp() override {
-    forms::SetMessageCatalogue(programmer::Edition().messages, programmer::Edition().message_count);
-    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
-    build_personality_forms(3);
-    for (size_t ch = 0; ch < pf::CHANNEL_ROW_COUNT; ++ch) {
-      pf::channel_rows[ch] = pf::ChannelRow{};
-      pf::channel_rows[ch].channel_number = static_cast<int16_t>(ch);
-    }
+    RadioFormsTest::SetUp();
     pf::channel_rows[1].rx_valid = 1;
-    platform::SetSerialPortFactory(device.Factory());
-    testradio::attach_radio_to_fake_device(radio, device);
     ASSERT_TRUE(pf::open_radio_port());
-    session.Keys().SetOnEmpty([this] {
-      shown.push_back(session.Now());
-      session.Keys().Logical(platform::LK_ESC);
-      return true;
-    });
-  }
-  void TearDown() override {
-    pf::close_radio_port();
-    platform::SetSerialPortFactory(nullptr);
-    platform::SetMessageLookup(nullptr);
-    forms::SetMessageCatalogue(nullptr, 0);
   }
   void Code(uint8_t a, uint8_t b, uint8_t c) { radio.Code() = {a, b, c}; }
+  // How many boxes showed the whole of the message, with the code in its
+  // place: read word by word, so that the wrapping of the box does not
+  // matter, and the end of the text tells messages of one opening apart.
+  int ShowsInFull(int message, const std::string& code) {
+    std::string text = Text(message);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, code);
+    int n = 0;
+    for (const harness::Snapshot& s : shown) {
+      std::string screen;
+      for (int row = 0; row < platform::SCREEN_ROWS; ++row) screen += s.Text(row, 0, platform::SCREEN_COLS) + '\n';
+      n += Words(screen).find(Words(text)) != std::string::npos ? 1 : 0;
+    }
+    return n;
+  }
+  static std::string Words(const std::string& text) {
+    std::string words;
+    bool gap = false;
+    for (const char c : text) {
+      const bool printable = c > ' ' && c < 0x7F;
+      if (!printable) {
+        gap = !words.empty();
+        continue;
+      }
+      if (gap) words += ' ';
+      gap = false;
+      words += c;
+    }
+    return words;
+  }
   int Shows(int message) {
     std::string start = Text(message).substr(0, 40);
     if (message >= 321 && message <= 383) start = Text(message).substr(0, 30);
@@ -49,10 +60,6 @@ class ControlChecks : public ::testing::Test {
     for (const harness::Snapshot& s : shown) n += s.Contains(start) ? 1 : 0;
     return n;
   }
-  harness::ScreenSession session;
-  platform::FakeSerialDevice device;
-  testradio::SimulatedRadio radio;
-  std::vector<harness::Snapshot> shown;
 };
 
 TEST_F(ControlChecks, TheCodeSaysWhichOptionSet) {
@@ -98,8 +105,7 @@ TEST_F(ControlChecks, AnUnknownControlProgramIsRefusedWithItsCode) {
   bool empty = false;
   EXPECT_EQ(check_before_programming(status, empty), -2);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].Contains("7741 509 12345") || shown[0].Dump().find("12345") != std::string::npos)
-      << shown[0].Dump();
+  EXPECT_EQ(ShowsInFull(383, "7741 509 12345"), 1) << shown[0].Dump();
 }
 
 TEST_F(ControlChecks, EachViolatedRestrictionShowsItsMessage) {
@@ -109,7 +115,8 @@ TEST_F(ControlChecks, EachViolatedRestrictionShowsItsMessage) {
   int16_t status = 0;
   bool empty = false;
   EXPECT_EQ(check_before_programming(status, empty), -2);
-  EXPECT_EQ(shown.size(), 2u);  // message 321 twice
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(ShowsInFull(321, "7741 509 21600"), 2) << shown[0].Dump() << shown[1].Dump();
 }
 
 TEST_F(ControlChecks, TheResetIdentityIsEmptiedOnlyWhenTheWriteGoesAhead) {

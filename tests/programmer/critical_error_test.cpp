@@ -11,24 +11,7 @@ namespace {
 namespace dos = platform::dos;
 using testprog::Text;
 
-class CriticalError : public ::testing::Test {
- protected:
-  void SetUp() override {
-    forms::SetMessageCatalogue(programmer::Edition().messages, programmer::Edition().message_count);
-    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
-    session.Keys().SetOnEmpty([this] {
-      shown.push_back(session.Now());
-      session.Keys().Logical(platform::LK_ESC);
-      return true;
-    });
-  }
-  void TearDown() override {
-    platform::SetMessageLookup(nullptr);
-    forms::SetMessageCatalogue(nullptr, 0);
-  }
-  harness::ScreenSession session;
-  std::vector<harness::Snapshot> shown;
-};
+using CriticalError = testprog::MessageBoxTest;
 
 struct Fault {
   uint16_t word;

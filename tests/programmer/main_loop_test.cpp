@@ -46,12 +46,9 @@ TEST_F(MainLoop, AHangUpDuringTheReadShowsNoReplyWithTheReason) {
   harness::ProgramResult r = Run(Enter, {Esc, Esc}, {}, [] {
     testradio::SimulatedRadio radio;
     radio.Faults().hang_up_at_exchange = 20;
-    // Runs in the program's process until it ends.
-    auto* pty = new testradio::PtyRadio(std::move(radio));
-    std::string error;
-    if (!pty->Open(error)) return;
-    pty->Start();
-    setenv("ZLP_COM1", pty->DevicePath().c_str(), 1);
+    // Serves the program's process until it ends.
+    static std::unique_ptr<testradio::PtyRadio> pty;
+    pty = testprog::StartPtyRadio(std::move(radio));
   });
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_EQ(r.snapshots.size(), 2u);

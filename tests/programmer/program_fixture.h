@@ -3,15 +3,25 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "databuild.h"
+#include "forms/messages.h"
+#include "personality/forms.h"
+#include "personality/radio_link.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
+#include "platform/serial_fake.h"
 #include "program_runner.h"
 #include "programmer/edition.h"
 #include "programmer/radioprog.h"
+#include "radio_sim.h"
+#include "screen_session.h"
 
 namespace testprog {
 
@@ -64,5 +74,72 @@ class ProgramTest : public ::testing::Test {
 };
 
 inline void Esc(platform::ScriptedKeys& k) { k.Logical(platform::LK_ESC); }
+
+// A radio on a pseudo-terminal answers from a thread that a busy machine
+// may hold up for a while: the link waits long enough that a late reply is
+// not taken for a missing one, and the radio for a programmer that gave up.
+inline constexpr personality::LinkDeadlines PTY_DEADLINES{10'000, 10'000};
+inline const testradio::PtyRadioOptions PATIENT_RADIO{{}, 10'000};
+
+// The radio on a pseudo-terminal, serving, with COM1 and the link's
+// deadlines set for it; `prepare` runs before it starts.
+inline std::unique_ptr<testradio::PtyRadio> StartPtyRadio(
+    testradio::SimulatedRadio radio, const std::function<void(testradio::PtyRadio&)>& prepare = {}) {
+  auto pty = std::make_unique<testradio::PtyRadio>(std::move(radio), PATIENT_RADIO);
+  std::string error;
+  EXPECT_TRUE(pty->Open(error)) << error;
+  if (!error.empty()) return nullptr;
+  if (prepare) prepare(*pty);
+  pty->Start();
+  setenv("ZLP_COM1", pty->DevicePath().c_str(), 1);
+  personality::set_link_deadlines(PTY_DEADLINES);
+  return pty;
+}
+
+// A routine of the program on the memory display with the edition's
+// messages: every box it waits in is kept in `shown` and left with Esc.
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::SetMessageCatalogue(programmer::Edition().messages, programmer::Edition().message_count);
+    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
+    session.Keys().SetOnEmpty([this] {
+      shown.push_back(session.Now());
+      session.Keys().Logical(platform::LK_ESC);
+      return true;
+    });
+  }
+  void TearDown() override {
+    platform::SetMessageLookup(nullptr);
+    forms::SetMessageCatalogue(nullptr, 0);
+  }
+  harness::ScreenSession session;
+  std::vector<harness::Snapshot> shown;
+};
+
+// ... with new personality forms, an empty channel table and a simulated
+// radio on the fake port.
+class RadioFormsTest : public MessageBoxTest {
+ protected:
+  void SetUp() override {
+    MessageBoxTest::SetUp();
+    programmer::build_personality_forms(3);
+    for (size_t ch = 0; ch < personality::CHANNEL_ROW_COUNT; ++ch) {
+      personality::channel_rows[ch] = personality::ChannelRow{};
+      personality::channel_rows[ch].channel_number = static_cast<int16_t>(ch);
+    }
+    platform::SetSerialPortFactory(device.Factory());
+    testradio::attach_radio_to_fake_device(radio, device);
+  }
+  void TearDown() override {
+    personality::close_radio_port();
+    personality::set_link_deadlines(personality::LinkDeadlines{});
+    unsetenv("ZLP_COM1");
+    platform::SetSerialPortFactory(nullptr);
+    MessageBoxTest::TearDown();
+  }
+  platform::FakeSerialDevice device;
+  testradio::SimulatedRadio radio;
+};
 
 }  // namespace testprog

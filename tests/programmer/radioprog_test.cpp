@@ -67,6 +67,7 @@ struct SignalCase {
   std::function<void(harness::TempDir&)> change;
   int message;
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class SignalFiles : public ProgramTest, public ::testing::WithParamInterface<SignalCase> {};
 
@@ -99,6 +100,7 @@ struct StartupFailure {
   std::function<void(harness::TempDir&)> change;
   std::function<std::string()> text;
 };
+void PrintTo(const StartupFailure& c, std::ostream* os) { *os << c.name; }
 
 class StartupFailures : public ProgramTest, public ::testing::WithParamInterface<StartupFailure> {};
 

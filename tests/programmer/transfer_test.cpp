@@ -20,31 +20,13 @@ namespace {
 namespace pf = personality;
 using namespace programmer;
 
-class Transfer : public ::testing::Test {
+class Transfer : public testprog::RadioFormsTest {
  protected:
   void SetUp() override {
-    forms::SetMessageCatalogue(programmer::Edition().messages, programmer::Edition().message_count);
-    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
-    build_personality_forms(3);
+    RadioFormsTest::SetUp();
     connect_personality();
-    for (size_t ch = 0; ch < pf::CHANNEL_ROW_COUNT; ++ch) {
-      pf::channel_rows[ch] = pf::ChannelRow{};
-      pf::channel_rows[ch].channel_number = static_cast<int16_t>(ch);
-    }
     pf::eeprom_image = pf::EepromImage{};
-    platform::SetSerialPortFactory(device.Factory());
-    testradio::attach_radio_to_fake_device(radio, device);
     radio.KeepTrace(true);
-    session.Keys().SetOnEmpty([this] {
-      shown.push_back(session.Now());
-      session.Keys().Logical(platform::LK_ESC);
-      return true;
-    });
-  }
-  void TearDown() override {
-    platform::SetSerialPortFactory(nullptr);
-    platform::SetMessageLookup(nullptr);
-    forms::SetMessageCatalogue(nullptr, 0);
   }
   // A personality with one receive channel, encoded for the radio.
   pf::EepromImage MakeImage(uint16_t mask) {
@@ -75,10 +57,6 @@ class Transfer : public ::testing::Test {
     }
     return writes;
   }
-  harness::ScreenSession session;
-  platform::FakeSerialDevice device;
-  testradio::SimulatedRadio radio;
-  std::vector<harness::Snapshot> shown;
 };
 
 TEST_F(Transfer, AReadFillsTheImageAndTheChannelTable) {
@@ -183,15 +161,11 @@ TEST_F(Transfer, AFullReadOverAPseudoTerminalOfBothImageSizes) {
     testradio::SimulatedRadio sim;
     std::copy(image.bytes.begin(), image.bytes.end(), sim.Memory().begin());
     sim.Code() = {0x22, 0x15, 0x00};
-    testradio::PtyRadio pty(std::move(sim));
-    std::string error;
-    ASSERT_TRUE(pty.Open(error)) << error;
-    pty.Start();
-    setenv("ZLP_COM1", pty.DevicePath().c_str(), 1);
+    std::unique_ptr<testradio::PtyRadio> pty = testprog::StartPtyRadio(std::move(sim));
+    ASSERT_TRUE(pty);
     pf::eeprom_image = pf::EepromImage{};
     EXPECT_EQ(pf::transfer_radio_image(pf::TRANSFER_READ), pf::TRANSFER_DONE) << configuration;
-    unsetenv("ZLP_COM1");
-    pty.Stop();
+    pty->Stop();
     EXPECT_TRUE(std::equal(image.bytes.begin(), image.bytes.begin() + static_cast<long>(n),
                            pf::eeprom_image.bytes.begin()))
         << configuration;
@@ -211,17 +185,14 @@ TEST_F(Transfer, AFullWriteOverAPseudoTerminalLeavesTheImageInTheRadio) {
   sim.Memory().fill(0);
   sim.Code() = {0x88, 0x02, 0x01};
   testradio::Eeprom held{};
-  testradio::PtyRadio pty(std::move(sim));
-  pty.SetSaveHandler([&](const testradio::SimulatedRadio& r) { held = r.Memory(); });
-  std::string error;
-  ASSERT_TRUE(pty.Open(error)) << error;
-  pty.Start();
-  setenv("ZLP_COM1", pty.DevicePath().c_str(), 1);
+  std::unique_ptr<testradio::PtyRadio> pty = testprog::StartPtyRadio(std::move(sim), [&](testradio::PtyRadio& p) {
+    p.SetSaveHandler([&](const testradio::SimulatedRadio& r) { held = r.Memory(); });
+  });
+  ASSERT_TRUE(pty);
   EXPECT_EQ(pf::transfer_radio_image(pf::TRANSFER_WRITE), pf::TRANSFER_DONE);
-  unsetenv("ZLP_COM1");
   const char save = 's';  // the radio hands over what it holds, then stops
-  ASSERT_EQ(write(pty.ControlFd(), &save, 1), 1);
-  pty.Stop();
+  ASSERT_EQ(write(pty->ControlFd(), &save, 1), 1);
+  pty->Stop();
   const size_t n = pf::eeprom_image.size_in_use();
   EXPECT_TRUE(std::equal(pf::eeprom_image.bytes.begin(), pf::eeprom_image.bytes.begin() + static_cast<long>(n),
                          held.begin()));
@@ -239,6 +210,7 @@ struct PulledLeadCase {
   int mode;
   long exchange;  // the radio hangs up instead of answering this one
 };
+void PrintTo(const PulledLeadCase& c, std::ostream* os) { *os << c.name; }
 
 class TransferHangUp : public Transfer, public testing::WithParamInterface<PulledLeadCase> {};
 
@@ -250,20 +222,16 @@ TEST_P(TransferHangUp, APulledLeadEndsTheTransferAsNoReplyWithTheReason) {
   std::copy(image.bytes.begin(), image.bytes.end(), sim.Memory().begin());
   sim.Code() = {0x88, 0x02, 0x01};
   sim.Faults().hang_up_at_exchange = c.exchange;
-  testradio::PtyRadio pty(std::move(sim));
-  std::string error;
-  ASSERT_TRUE(pty.Open(error)) << error;
-  pty.Start();
-  setenv("ZLP_COM1", pty.DevicePath().c_str(), 1);
+  std::unique_ptr<testradio::PtyRadio> pty = testprog::StartPtyRadio(std::move(sim));
+  ASSERT_TRUE(pty);
   pf::eeprom_image = pf::EepromImage{};
   EXPECT_EQ(pf::transfer_radio_image(c.mode), pf::TRANSFER_NO_REPLY);
-  unsetenv("ZLP_COM1");
-  EXPECT_EQ(pf::radio_port_error(), pty.DevicePath() + ": the line was hung up");
-  EXPECT_TRUE(pty.WithRadio([](testradio::SimulatedRadio& r) { return r.HungUp(); }));
+  EXPECT_EQ(pf::radio_port_error(), pty->DevicePath() + ": the line was hung up");
+  EXPECT_TRUE(pty->WithRadio([](testradio::SimulatedRadio& r) { return r.HungUp(); }));
   if (c.mode == pf::TRANSFER_READ) {
     EXPECT_EQ(pf::eeprom_image.bytes, pf::EepromImage{}.bytes);  // the program's image is left alone
   }
-  pty.Stop();
+  pty->Stop();
 }
 
 // A read: address 4, then three exchanges a byte; the hang-up comes at the

@@ -16,6 +16,11 @@ std::unique_ptr<platform::SerialPort>& radio_port() {
   return port;
 }
 
+LinkDeadlines& deadlines() {
+  static LinkDeadlines current;
+  return current;
+}
+
 std::string& port_error() {
   static std::string error;
   return error;
@@ -39,8 +44,8 @@ bool send_radio_byte(uint8_t byte) {
 int16_t wait_for_reply(uint8_t& reply) {
   platform::SerialPort* port = radio_port().get();
   if (port == nullptr) return LINK_FAILED;
-  if (!port->WaitOutputSent(SEND_DEADLINE_MS)) return link_failed();
-  port->WaitInput(REPLY_DEADLINE_MS);
+  if (!port->WaitOutputSent(deadlines().send_ms)) return link_failed();
+  port->WaitInput(deadlines().reply_ms);
   const platform::SerialReceive received = port->ReceiveByte();
   if (received.status != platform::ReceiveStatus::Byte) return link_failed();
   reply = received.byte;
@@ -57,6 +62,10 @@ uint8_t address_high(uint16_t address) { return static_cast<uint8_t>((address >>
 uint8_t address_low(uint16_t address) { return static_cast<uint8_t>(address & 0xFF); }
 
 }  // namespace
+
+void set_link_deadlines(const LinkDeadlines& wanted) { deadlines() = wanted; }
+
+const LinkDeadlines& link_deadlines() { return deadlines(); }
 
 bool open_radio_port() {
   close_radio_port();

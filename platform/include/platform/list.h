@@ -46,12 +46,16 @@ int CountListItems();
 void FreeList(const std::function<void(void*)>& free_data = nullptr);
 
 // Saved lists: PushList keeps the current list and starts an empty one;
-// PopList brings it back. SaveList/RestoreList copy the current list's
-// state without a stack.
+// PopList brings it back. SaveList copies the current list's state without a
+// stack; RestoreList makes a saved state current, and only in place of an
+// empty list (after PushList, NewList or FreeList): over one that holds
+// items, whose items would be lost, it stops the program. ExchangeList swaps
+// the current list with a saved one, so that neither is lost.
 void PushList();
 void PopList();
 void SaveList(ListState& out);
 void RestoreList(const ListState& state);
+void ExchangeList(ListState& other);
 
 // Marks.
 void ClearListMarks();

@@ -32,6 +32,17 @@ constexpr int REPLY_DEADLINE_MS = 250;
 // The longest wait for a sent byte to leave: CTS off holds it back for ever.
 constexpr int SEND_DEADLINE_MS = 250;
 
+// The waits the link uses; REPLY_DEADLINE_MS and SEND_DEADLINE_MS unless
+// changed. A test whose radio answers from a thread of its own widens them:
+// on a busy machine that thread may be late, and a late reply is not a
+// missing one.
+struct LinkDeadlines {
+  int reply_ms = REPLY_DEADLINE_MS;
+  int send_ms = SEND_DEADLINE_MS;
+};
+void set_link_deadlines(const LinkDeadlines& deadlines);
+const LinkDeadlines& link_deadlines();
+
 // Opens COM1 (the machine setting's device) with the radio's line: 4800
 // baud, 8 data bits, no parity, 2 stop bits, CTS flow control. False when
 // the device could not be opened; radio_port_error() says why, and every
