@@ -8,6 +8,7 @@
 #include "forms/messages.h"
 #include "forms/screen.h"
 #include "personality/image.h"
+#include "personality/job_store.h"
 #include "personality/programmer_interface.h"
 #include "personality/radio_link.h"
 #include "personality/radio_transfer.h"
@@ -71,7 +72,7 @@ void show_no_reply() {
 const char* program_code_number() { return Edition().code_number; }
 
 StartupParts& startup_parts() {
-  static StartupParts parts;
+  static StartupParts parts{{}, [] { return static_cast<int>(personality::read_job()); }};
   return parts;
 }
 

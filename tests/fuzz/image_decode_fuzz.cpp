@@ -1,11 +1,14 @@
-// The image decoder on any bytes: a radio image or a job-file body, then
+// The image decoder on any bytes: a radio image or a job file, then
 // encoded back. Nothing may crash, and every decoded text fits its field.
-// The first byte chooses: bit 0 set, a job-file body (its length gives the
-// mask, as the job read does); clear, a whole image with the mask in bit 1.
+// The first byte chooses: bit 0 set, a job file (bit 1: the selector's
+// ".HWR", else an ".E2R"; bit 2: its checksum byte made right first, so
+// that the decoder sees the file's other bytes) through the job read's
+// length and checksum checks; clear, a whole image with the mask in bit 1.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // This target has no include path into the programmer; its edition data
 // is only the catalogue the forms are built with.
@@ -15,15 +18,12 @@
 #include "fuzz_support.h"
 #include "personality/codec.h"
 #include "personality/forms.h"
+#include "personality/job_store.h"
 #include "personality/programmer_interface.h"
 
 namespace {
 
 using namespace personality;
-
-constexpr size_t JOB_BODY_FIRST = 4;
-constexpr size_t JOB_BODY_SIZE = IMAGE_SIZE - JOB_BODY_FIRST;
-constexpr size_t MASK6_JOB_LENGTH = JOB_BODY_SIZE + 3;  // with the Mask 6 trailer
 
 bool toggle(forms::FormRecord* form, size_t field) {
   const uint8_t* v = form->fields[field].ByteValue();
@@ -85,8 +85,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eeprom_image = EepromImage{};
   uint16_t mask = IMAGE_MASK_4;
   if (choice & 1) {
-    std::copy_n(data, std::min(size, JOB_BODY_SIZE), eeprom_image.bytes.begin() + JOB_BODY_FIRST);
-    if (size == MASK6_JOB_LENGTH) mask = IMAGE_MASK_6;
+    const JobFileKind kind = (choice & 2) ? JobFileKind::HARDWARE : JobFileKind::PERSONALITY;
+    std::vector<uint8_t> file(data, data + size);
+    if ((choice & 4) && file.size() >= JOB_IMAGE_BYTES) {
+      EepromImage balanced;
+      std::copy_n(file.begin(), JOB_IMAGE_BYTES, balanced.bytes.begin() + JOB_IMAGE_FIRST);
+      set_job_checksum(balanced);
+      file[IMAGE_CHECKSUM_OFFSET - JOB_IMAGE_FIRST] = balanced[IMAGE_CHECKSUM_OFFSET];
+    }
+    eeprom_image.bytes.fill(0xA5);
+    const EepromImage before = eeprom_image;
+    if (load_job_bytes(file, kind, eeprom_image, mask) != JobLoad::LOADED) {
+      // A file that is no job leaves the image alone.
+      if (eeprom_image.bytes != before.bytes) __builtin_trap();
+      return 0;
+    }
+    if (!std::equal(file.begin(), file.begin() + JOB_IMAGE_BYTES, eeprom_image.bytes.begin() + JOB_IMAGE_FIRST) ||
+        !std::equal(before.bytes.begin(), before.bytes.begin() + JOB_IMAGE_FIRST, eeprom_image.bytes.begin()))
+      __builtin_trap();
+    if (mask != (file.size() == MASK6_JOB_LENGTH ? IMAGE_MASK_6 : IMAGE_MASK_4)) __builtin_trap();
   } else {
     std::copy_n(data, std::min(size, IMAGE_SIZE), eeprom_image.bytes.begin());
     if (choice & 2) mask = IMAGE_MASK_6;

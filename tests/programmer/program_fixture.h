@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,7 +46,11 @@ inline std::map<int, std::string> LibraryMessages() {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override { work.CopyFrom(WQ_WORK_DIR); }
+  // The work disk holds the jobs tree, as the workdisk utility makes it.
+  void SetUp() override {
+    work.CopyFrom(WQ_WORK_DIR);
+    std::filesystem::create_directories(work.Path() + "/zlp/wq530/jobs");
+  }
 
   // Runs radioprog with the arguments; `keys` first, then a batch after
   // each wait.

@@ -71,7 +71,10 @@ constexpr int16_t LibraryNumber(uint16_t number) { return static_cast<int16_t>(n
   X(LIB_KEEP, 0x8195, "")                                                       \
   X(LIB_BLANK, 0x8196, "")                                                      \
   /* Dialog fields fixed by the signalling plan */                              \
-  X(LIB_PLAN_FIXED, 0x81A3, "")
+  X(LIB_PLAN_FIXED, 0x81A3, "")                                                 \
+  /* The job store */                                                           \
+  X(LIB_JOB_NOT_WRITTEN, 0x81A4, "")                                            \
+  X(LIB_JOB_NAME_WANTED, 0x81A5, "")
 
 #define WQ_LIBRARY_MESSAGE_CONSTANT(name, number, placeholders) \
   constexpr int16_t name = LibraryNumber(number);

@@ -54,9 +54,8 @@ std::string parse_job_drive(int argc, char** argv);
 // The help file the screen library opens: none in a portable build.
 const char* help_file_for_build(uint16_t portable_build);
 
-// What later parts of the program supply to the start-up: the job read
-// (until it is set, that read fails quietly); tests may put their own
-// radio read in place of the real one.
+// The start-up's radio read and job read; tests may put their own in
+// place of the real ones (an empty radio read is the real one).
 struct StartupParts {
   std::function<int(int)> transfer_radio_image;
   std::function<int()> read_job;

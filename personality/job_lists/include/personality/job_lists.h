@@ -1,0 +1,55 @@
+// The job tree as both programs see it: one directory a job under the jobs
+// directory, holding files named like the job. The list, the delete menu
+// and the picker differ between the programs only in what a JobListSpec
+// says; the save writes a job file so that a failure never costs the old
+// one.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace personality {
+
+// drive ("a:", "b:" or empty) + "\zlp\wq530\jobs".
+std::string jobs_directory(const std::string& drive);
+// jobs\NAME and jobs\NAME\NAME + extension (".E2R").
+std::string job_directory_path(const std::string& jobs, const std::string& name);
+std::string job_file_path(const std::string& jobs, const std::string& name, std::string_view extension);
+
+// 1 to 8 letters or digits: what the name dialog lets through.
+bool is_job_name(std::string_view name);
+// A directory entry with a job's name.
+bool is_job_directory(const platform::dos::FindData& entry);
+// jobs\NAME\NAME + extension exists.
+bool job_has_file(const std::string& jobs, const std::string& name, std::string_view extension);
+
+struct JobListSpec {
+  std::string pattern = "*";  // searched in the jobs directory
+  // Whether a found entry is a job of this list.
+  std::function<bool(const std::string& jobs, const platform::dos::FindData& entry)> is_job;
+  int16_t title = -1;
+  int16_t help_topic = -1;
+  int16_t no_jobs_message = -1;
+  int first_row = 1;  // of the first name in the full-screen list
+};
+
+// The full-screen list of names, 16 a column in six columns; a full page
+// waits for a logical key before the next one.
+void show_job_list(const std::string& jobs, const JobListSpec& spec);
+// The pick list of jobs; the chosen one goes to delete_one at once, and the
+// list is built and shown again until it is left with Esc.
+void run_job_delete_menu(const std::string& jobs, const JobListSpec& spec,
+                         const std::function<void(const std::string& name)>& delete_one);
+// The pick list of jobs: 0 and the chosen name, or 1 (no job, Esc).
+int16_t choose_job(const std::string& jobs, const JobListSpec& spec, std::string& name);
+
+// Writes `bytes` to NAME.$$$ beside `path`, checks that every byte went
+// out, commits it and renames it over `path`. 0 written; 1 failed, and then
+// the temporary file is gone and `path` is as it was.
+int16_t save_job_bytes(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace personality
