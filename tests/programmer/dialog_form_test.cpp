@@ -9,8 +9,10 @@
 #include "platform/alloc.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
+#include "personality/programmer_interface.h"
 #include "program_fixture.h"
 #include "programmer/dialog_form.h"
+#include "programmer/radioprog.h"
 #include "screen_session.h"
 
 namespace {
@@ -244,6 +246,27 @@ TEST_F(DialogForm, LeavesTheCallersFormRunFlagsAndHelpAsTheyWere) {
   forms::PopHelp();
   forms::current_form = nullptr;
   forms::form_run_flags = 0;
+}
+
+// The personality code (the job name of a job write) reaches the dialog
+// through the interface the program fills at start-up.
+TEST_F(DialogForm, ThePersonalityCodeRunsDialogsThroughItsInterface) {
+  connect_personality();
+  MakeDialog();
+  const auto& run = personality::programmer_interface().run_dialog_form;
+  ASSERT_TRUE(run);
+  int calls = 0;
+  session.Keys().Char('j').Logical(LK_ENTER);
+  int16_t result = 99;
+  session.Run([&] {
+    result = run(*dialog, 0, [&](forms::FormRecord&, int16_t r) {
+      ++calls;
+      return r;
+    });
+  });
+  EXPECT_EQ(result, DIALOG_ACCEPTED);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Value(), "J");
 }
 
 }  // namespace
