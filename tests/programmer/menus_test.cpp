@@ -287,6 +287,22 @@ TEST_F(Menus, AMaskFourRadioWithMaskSixOptionsAsksAndTheAnswerDecides) {
                          radio.Memory().begin()));
 }
 
+// --- Program information ---------------------------------------------------------
+
+TEST_F(Menus, ProgramInformationShowsItsHelpPageAndLeavesTheHelpStack) {
+  ASSERT_EQ(forms::OpenHelpFiles("WQ530HLP.HLP"), 0);
+  forms::PushHelp(135);
+  const int16_t top = forms::HelpStackTop();
+  Script({});
+  session.Run(show_program_info);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].Contains("WQ530 Field EEPROM Programmer")) << shown[0].Dump();
+  EXPECT_EQ(forms::HelpStackCount(), 1);
+  EXPECT_EQ(forms::HelpStackTop(), top);
+  forms::CloseHelpFiles();
+  forms::ResetHelp();
+}
+
 // --- Whole transfers over a pseudo-terminal ------------------------------------------
 
 // The sample radio read and written back from the menu: every byte is
