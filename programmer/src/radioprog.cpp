@@ -23,8 +23,10 @@
 #include "platform/window.h"
 #include "programmer/channel_window.h"
 #include "programmer/control_checks.h"
+#include "programmer/dialog_form.h"
 #include "programmer/edition.h"
 #include "programmer/form_editor.h"
+#include "programmer/menus.h"
 #include "programmer/rules.h"
 
 namespace programmer {
@@ -58,6 +60,8 @@ void show_handler_message(int16_t message) {
   platform::RestoreHotKeys(hot);
 }
 
+}  // namespace
+
 // No reply from the radio; when the lead's device could not even be
 // opened, or the line failed under the transfer (a pulled lead), the reason
 // goes with it.
@@ -66,8 +70,6 @@ void show_no_reply() {
   if (reason.empty()) platform::ShowMessage(MSG_NO_REPLY, 0, 0);
   else platform::ShowMessageText(std::string(GetMessage(MSG_NO_REPLY)) + "\n\n" + reason, 0, 0);
 }
-
-}  // namespace
 
 const char* program_code_number() { return Edition().code_number; }
 
@@ -237,6 +239,7 @@ void connect_personality() {
   calls.read_radio_mask_type = read_radio_mask_type;
   calls.are_mask6_options_used = are_mask6_options_used;
   calls.are_french_options_enabled = are_french_options_enabled;
+  calls.run_dialog_form = run_dialog_form;
   calls.feature_level = FEATURE_LEVEL;
   calls.programmer_serial_number = PROGRAMMER_SERIAL_NUMBER;
   calls.job_drive = [] { return job_drive; };
@@ -246,6 +249,7 @@ void connect_personality() {
 int radioprog_main(int argc, char** argv) {
   job_drive = parse_job_drive(argc, argv);
   connect_personality();
+  connect_menus();
   platform::SetVideoMode(3);
   dos::InstallCriticalErrorHandler(on_critical_error);
   forms::SetMessageCatalogue(Edition().messages, Edition().message_count);

@@ -37,6 +37,9 @@ void show_status_line(int row, int alignment, int16_t message,
 platform::dos::CriticalReply on_critical_error(uint16_t device_error_word, uint16_t error_code,
                                                const std::string& device);
 void ignore_field_callback();
+// Message 310, no reply from the radio, with the lead's reason when the
+// link gave one.
+void show_no_reply();
 
 // Builds the 13 personality forms (each exactly once), sets the program-wide
 // form pointers and `form_chain`: the forms the editor pages through, in

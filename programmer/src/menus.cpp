@@ -1,0 +1,166 @@
+#include "programmer/menus.h"
+
+#include "forms/fields.h"
+#include "forms/help.h"
+#include "forms/messages.h"
+#include "personality/job_store.h"
+#include "personality/radio_transfer.h"
+#include "platform/boxes.h"
+#include "platform/list.h"
+#include "platform/window.h"
+#include "programmer/control_checks.h"
+#include "programmer/form_editor.h"
+#include "programmer/radioprog.h"
+
+namespace programmer {
+namespace {
+
+namespace pf = personality;
+using forms::GetMessage;
+
+constexpr int16_t MSG_LIST_JOBS = 296, MSG_DELETE_JOB = 297, MSG_WRITE_JOB = 305, MSG_READ_JOB = 357;
+constexpr int16_t MSG_FILE_MENU = 300;
+constexpr int16_t MSG_READ_EEPROM = 302, MSG_WRITE_EEPROM = 303, MSG_EEPROM_MENU = 304;
+constexpr int16_t MSG_CORRUPTED = 309;
+constexpr int16_t MSG_RETURN_TO_EDIT = 433, MSG_CLEAR_UNSUPPORTED = 434;
+constexpr int16_t MSG_NOT_SUPPORTED = 435, MSG_ATTENTION = 436;
+constexpr int16_t HELP_EEPROM_MENU = 134, HELP_FILE_MENU = 135, HELP_PROGRAM_INFO = 172;
+
+constexpr int16_t FILE_ITEMS[] = {MSG_LIST_JOBS, MSG_DELETE_JOB, MSG_WRITE_JOB, MSG_READ_JOB};
+constexpr int16_t EEPROM_ITEMS[] = {MSG_READ_EEPROM, MSG_WRITE_EEPROM};
+constexpr PickMenu FILE_MENU{MSG_FILE_MENU, HELP_FILE_MENU, FILE_ITEMS, 4, 23};
+constexpr PickMenu EEPROM_MENU{MSG_EEPROM_MENU, HELP_EEPROM_MENU, EEPROM_ITEMS, 2, 23};
+
+bool same_text(const std::string& text, int16_t message) { return text == GetMessage(message); }
+
+// Messages of a transfer's result; false when the EEPROM menu is to close.
+bool report_read(int16_t result) {
+  if (result == pf::TRANSFER_BAD_CHECKSUM) platform::ShowMessage(MSG_CORRUPTED, 0, 0);
+  else if (result == pf::TRANSFER_NO_REPLY) show_no_reply();
+  return true;
+}
+
+// A write either reaches the radio or fails on the link (2); the checks'
+// refusals have shown their own messages already.
+bool report_write(int16_t result) {
+  if (result == pf::TRANSFER_NO_REPLY) show_no_reply();
+  else if (result == pf::TRANSFER_MASK6_ON_MASK4) return ask_unsupported_options() != MSG_RETURN_TO_EDIT;
+  return true;
+}
+
+bool run_eeprom_item(int16_t item) {
+  MenuOperations& ops = menu_operations();
+  const int mode = item == MSG_READ_EEPROM ? pf::TRANSFER_READ : pf::TRANSFER_WRITE;
+  platform::ShowWaitBox();
+  const int16_t result = ops.transfer_radio_image ? ops.transfer_radio_image(mode) : pf::TRANSFER_DONE;
+  platform::HideWaitBox();
+  return mode == pf::TRANSFER_READ ? report_read(result) : report_write(result);
+}
+
+// The job operations report their own failures.
+bool run_file_item(int16_t item) {
+  MenuOperations& ops = menu_operations();
+  switch (item) {
+    case MSG_LIST_JOBS:
+      if (ops.list_jobs) ops.list_jobs();
+      break;
+    case MSG_DELETE_JOB:
+      if (ops.delete_job_menu) ops.delete_job_menu();
+      break;
+    case MSG_WRITE_JOB:
+      if (ops.write_job) ops.write_job();
+      break;
+    case MSG_READ_JOB:
+      if (ops.read_job) ops.read_job();
+      break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void run_pick_menu(const PickMenu& menu, const std::function<bool(int16_t item)>& chosen) {
+  platform::SuspendWindow();
+  platform::PushList();
+  platform::SetListCompare(platform::CompareAlwaysLess);
+  for (int16_t item : menu.items) platform::AddListItem(GetMessage(item));
+  forms::PushHelp(menu.help);
+
+  platform::ListItem* highlighted = nullptr;
+  for (;;) {
+    if (forms::ChooseFromList(menu.title, 0, 0, menu.rows, menu.width, forms::PICK_ESC | forms::PICK_SELECT,
+                              &highlighted) == forms::PICK_ESC ||
+        !highlighted)
+      break;
+    int16_t item = -1;
+    for (int16_t candidate : menu.items)
+      if (same_text(highlighted->text, candidate)) {
+        item = candidate;
+        break;
+      }
+    if (item != -1 && chosen && !chosen(item)) break;
+  }
+
+  platform::FreeList();
+  platform::PopList();
+  forms::PopHelp();
+  platform::ResumeWindow();
+}
+
+MenuOperations& menu_operations() {
+  static MenuOperations ops{
+      .list_jobs = pf::list_jobs,
+      .delete_job_menu = pf::delete_job_menu,
+      .write_job = pf::write_job,
+      .read_job = pf::read_job,
+      .transfer_radio_image = [](int mode) { return pf::transfer_radio_image(mode); },
+  };
+  return ops;
+}
+
+void run_file_menu() { run_pick_menu(FILE_MENU, run_file_item); }
+
+void run_eeprom_menu() { run_pick_menu(EEPROM_MENU, run_eeprom_item); }
+
+int16_t ask_unsupported_options() {
+  platform::SuspendWindow();
+  platform::PushList();
+  platform::SetListCompare(platform::CompareAlwaysLess);
+  platform::AddListItem(GetMessage(MSG_RETURN_TO_EDIT));
+  platform::AddListItem(GetMessage(MSG_CLEAR_UNSUPPORTED));
+  forms::PushHelp(HELP_EEPROM_MENU);
+  platform::WindowHandle box = platform::OpenMessageBox(MSG_ATTENTION, 10, 0, 4, MSG_NOT_SUPPORTED);
+
+  // Esc leaves the configuration as it is, wherever the highlight stands:
+  // clearing takes the select key.
+  platform::ListItem* highlighted = nullptr;
+  int16_t result = MSG_RETURN_TO_EDIT;
+  if (forms::ChooseFromList(-1, 16, 0, 2, 35, forms::PICK_ESC | forms::PICK_SELECT, &highlighted) ==
+          forms::PICK_SELECT &&
+      highlighted && same_text(highlighted->text, MSG_CLEAR_UNSUPPORTED)) {
+    clear_mask6_options();
+    result = MSG_CLEAR_UNSUPPORTED;
+  }
+
+  platform::FreeList();
+  platform::CloseMessageBox(box);
+  platform::PopList();
+  forms::PopHelp();
+  platform::ResumeWindow();
+  return result;
+}
+
+void show_program_info() {
+  forms::PushHelp(HELP_PROGRAM_INFO);
+  forms::ShowHelp();
+  forms::PopHelp();
+}
+
+void connect_menus() {
+  EditorMenus& menus = editor_menus();
+  menus.file = run_file_menu;
+  menus.eeprom = run_eeprom_menu;
+}
+
+}  // namespace programmer
