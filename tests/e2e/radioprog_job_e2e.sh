@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# A job kept and reopened in a real terminal: radioprog reads the test radio,
+# a channel is changed, F5 "Write Job" stores it under a name; a new run with
+# no radio reads that job from the Initial Menu and the CHANNEL TABLE shows
+# the radio's frequencies with the change.
+set -u
+PROGRAM="${1:?usage: radioprog_job_e2e.sh radioprog testradio WORK_DIR}"
+RADIO="${2:?}"
+WORK_DIR="${3:?}"
+. "$(dirname "$0")/tmux_lib.sh"
+
+# A drive of its own: the work files and the jobs tree a work disk has.
+root="$TMUX_DIR/drive"
+mkdir -p "$root/zlp/wq530/jobs"
+cp "$WORK_DIR"/* "$root"/ 2>/dev/null
+cd "$root" || fail "no drive $root"
+path_file="$TMUX_DIR/radio-path"
+"$RADIO" --eeprom sample-radio.eep --path-file "$path_file" >/dev/null 2>&1 &
+radio=$!
+trap 'kill $radio 2>/dev/null; tmux_cleanup' EXIT
+for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
+[ -s "$path_file" ] || fail "the test radio did not start"
+
+wrapper="$TMUX_DIR/run"
+run_with_lead() {
+  printf '#!/bin/sh\ncd %q && ZLP_ROOT=%q ZLP_COM1=%q exec %q\n' "$root" "$root" "$1" "$PROGRAM" > "$wrapper"
+  chmod +x "$wrapper"
+  tmux_start 80 25 "$wrapper"
+  wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+}
+
+to_channel_table() {
+  for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
+  wait_for "the channel table" screen_has "CHANNEL TABLE"
+}
+
+run_with_lead "$(cat "$path_file")"
+t send-keys -t probe Enter
+wait_for "the first form" screen_has "Key Function Selection"
+to_channel_table
+wait_for "the radio's frequencies" screen_has "068.50000"
+# Channel 1's Tx frequency becomes 070.25000.
+t send-keys -t probe Down Right
+t send-keys -t probe -l "070.25"
+t send-keys -t probe Enter
+wait_for "the changed frequency" eval 'screen_line 6 | grep -qF "Tx   Yes   070.25000"'
+
+t send-keys -t probe F5
+wait_for "the File menu" screen_has "File Function Menu"
+t send-keys -t probe Down Down Enter
+wait_for "the name dialog" screen_has "Enter Filename to Write"
+t send-keys -t probe -l "kept1"
+t send-keys -t probe Enter
+wait_for "the File menu again" eval 'screen_has "File Function Menu" && ! screen_has "Enter Filename"'
+[ -f "$root/zlp/wq530/jobs/KEPT1/KEPT1.E2R" ] || fail "no job file KEPT1.E2R"
+[ "$(stat -c %s "$root/zlp/wq530/jobs/KEPT1/KEPT1.E2R")" = 508 ] || fail "the job is not 508 bytes"
+t send-keys -t probe Escape
+wait_for "the File menu to close" eval '! screen_has "File Function Menu"'
+t send-keys -t probe C-x
+wait_for "the exit question" screen_has "ZLP WQ530?"
+t send-keys -t probe Down Enter
+wait_for "radioprog to end" program_ended
+kill $radio 2>/dev/null
+
+# No radio now: the job from the Initial Menu.
+run_with_lead /dev/no-such-lead
+t send-keys -t probe Down Enter
+wait_for "the job list" screen_has "Read job"
+screen_has "KEPT1" || fail "the job is not listed"
+t send-keys -t probe Enter
+wait_for "the first form of the job" screen_has "Key Function Selection"
+to_channel_table
+wait_for "the job's frequencies" eval 'screen_line 6 | grep -qF "Tx   Yes   070.25000"'
+screen_line 5 | grep -qF "Rx   Yes   068.50000" || fail "channel 1's Rx frequency not as written"
+screen_has "069.00000" || fail "channel 2 not as written"
+t send-keys -t probe C-x
+wait_for "the exit question" screen_has "ZLP WQ530?"
+t send-keys -t probe Down Enter
+wait_for "radioprog to end" program_ended
+[ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
+echo "radioprog_job_e2e: passed"
