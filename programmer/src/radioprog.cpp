@@ -21,6 +21,7 @@
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "programmer/channel_rules.h"
 #include "programmer/channel_window.h"
 #include "programmer/control_checks.h"
 #include "programmer/dialog_form.h"
@@ -28,6 +29,7 @@
 #include "programmer/form_editor.h"
 #include "programmer/menus.h"
 #include "programmer/rules.h"
+#include "programmer/signalling_rules.h"
 
 namespace programmer {
 
@@ -224,6 +226,12 @@ void run_personality_editor() {
 void connect_personality() {
   // The band limits and the UHF CB range are edition data.
   personality::set_band_limits(Edition().band_limits);
+  set_validator(TITLE_CHANNEL_TABLE, validate_channel_field);
+  set_validator(TITLE_ENCODE, validate_encode_field);
+  set_validator(TITLE_DECODE, validate_decode_field);
+  set_validator(TITLE_FRENCH, validate_french_field);
+  set_validator(TITLE_MICROPHONE, validate_microphone_field);
+  set_validator(TITLE_SELCALL, validate_selcall_field);
   personality::ProgrammerInterface& calls = personality::programmer_interface();
   calls.apply_option_rules = apply_option_rules;
   // The Reset Decode Identity rule of the checks takes effect only when the

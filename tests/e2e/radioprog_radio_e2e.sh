@@ -2,7 +2,9 @@
 # radioprog reads the test radio from the Initial Menu in a real terminal:
 # the first form with the function-key line, the CHANNEL TABLE with the
 # radio's frequencies, unknown key sequences dropped and the keypad typing
-# into a frequency, Esc and the exit question's Yes with status 0. A slow
+# into a frequency, Esc and the exit question's Yes with status 0. A
+# frequency outside the band gives the rejection box and its two choices,
+# and restoring brings the former one back. A slow
 # radio's read shows the wait box while it runs; a radio that hangs up
 # half-way, and no radio at all, give message 310 and the Initial Menu again.
 set -u
@@ -63,6 +65,29 @@ wait_for "the exit question" screen_has "ZLP WQ530?"
 t send-keys -t probe Down Enter
 wait_for "radioprog to end" program_ended
 [ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
+
+# A Tx frequency outside the band (the radio's band E ends at 88 MHz): the
+# rejection box with its two choices; restoring puts the radio's frequency
+# back.
+with_radio
+t send-keys -t probe Enter
+wait_for "the first form" screen_has "Key Function Selection"
+for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
+wait_for "the channel table" screen_has "CHANNEL TABLE"
+wait_for "the radio's frequencies" screen_has "068.50000"
+t send-keys -t probe Down Right
+tx_line="$(screen_line 6)"
+t send-keys -t probe 0 9 9 . 5 Enter
+wait_for "the rejection box" screen_has "This is an invalid frequency for the mobile."
+screen_has "Edit the value again" || fail "no choice to edit again"
+screen_has "Restore the former value" || fail "no choice to restore"
+t send-keys -t probe Down Enter
+wait_for "the former frequency" eval '! screen_has "invalid frequency" && [ "$(screen_line 6)" = "$tx_line" ]'
+t send-keys -t probe Escape
+wait_for "the exit question" screen_has "ZLP WQ530?"
+t send-keys -t probe Down Enter
+wait_for "radioprog to end" program_ended
+[ "$(program_status)" = "0" ] || fail "exit status $(program_status) after the rejection, not 0"
 
 # A radio that answers slowly (a read of some seconds): the wait box is on
 # the terminal while the read runs, and the first form follows it.
