@@ -24,6 +24,7 @@
 #include "programmer/control_checks.h"
 #include "programmer/edition.h"
 #include "programmer/form_editor.h"
+#include "programmer/option_rules.h"
 #include "programmer/rules.h"
 
 namespace programmer {
@@ -240,6 +241,13 @@ void connect_personality() {
   calls.programmer_serial_number = PROGRAMMER_SERIAL_NUMBER;
   calls.job_drive = [] { return job_drive; };
   calls.mobile_configuration = [] { return mobile_configuration; };
+  set_validator(TITLE_ALARM, validate_alarm_field);
+  set_validator(TITLE_GENERAL_CHANNEL, validate_general_channel_field);
+  set_validator(TITLE_FACTORY, validate_factory_field);
+  set_validator(TITLE_HARDWARE, validate_hardware_field);
+  set_validator(TITLE_KEY_FUNCTION, validate_key_field);
+  set_validator(TITLE_SCAN_GROUP, validate_scan_group_field);
+  set_validator(TITLE_TIMED_RESET, validate_timed_reset_field);
 }
 
 int radioprog_main(int argc, char** argv) {
