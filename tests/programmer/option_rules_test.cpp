@@ -32,6 +32,8 @@ using Selcall = pf::SelcallField;
 using TimedReset = pf::TimedResetField;
 
 constexpr uint16_t DISABLED = forms::FIELD_OPT_DISABLED;
+// Disabled for good: the label hidden too.
+constexpr uint16_t KEPT = forms::FIELD_OPT_DISABLED | forms::FIELD_OPT_HIDE_LABEL;
 constexpr int SELCALL_MODE_ENCODE = 0, SELCALL_MODE_ENC_DEC = 1;
 
 // Each call of the plan, with whether General Selcall's first field was
@@ -393,19 +395,19 @@ TEST_F(OptionRules, ConfigurationSwitch) {
   };
   const Case cases[] = {
       {"to 9", 9, false, "12", "10", KEY_PRIORITY_CHANNEL, KEY_SCAN, KEY_SCAN_ADD_DELETE, "", "", KEY_NOTHING, KEY_SCAN,
-       KEY_NOTHING, 0x38, 0x38, 0x00},
+       KEY_NOTHING, KEPT, KEPT, 0},
       {"to 9, numbers that fit", 9, false, "9", "5", KEY_SEND_1, KEY_ALARM, KEY_RESET, "9", "5", KEY_SEND_1, KEY_ALARM,
-       KEY_RESET, 0x38, 0x38, 0x00},
+       KEY_RESET, KEPT, KEPT, 0},
       {"to 9 with 5+1 encoding", 9, true, "12", "1", KEY_NOTHING, KEY_NOTHING, KEY_NOTHING, "", "1", KEY_NOTHING,
-       KEY_NOTHING, KEY_NOTHING, 0x38, 0x00, 0x00},
+       KEY_NOTHING, KEY_NOTHING, KEPT, 0, 0},
       {"to 64", 64, false, "12", "10", KEY_PRIORITY_CHANNEL, KEY_SCAN, KEY_SCAN_ADD_DELETE, "12", "10",
-       KEY_PRIORITY_CHANNEL, KEY_SCAN, KEY_SCAN_ADD_DELETE, 0x00, 0x00, 0x38},
+       KEY_PRIORITY_CHANNEL, KEY_SCAN, KEY_SCAN_ADD_DELETE, 0, 0, KEPT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pf::key_function_form->fields[Key::KEY_4].options = c.channels == 9 ? 0x00 : 0x38;
-    pf::general_channel_form->fields[GeneralChannel::POWER_ON_STATUS].options = 0x00;
-    pf::scan_group_form->fields[ScanGroup::SCAN_CHANGES_PRIORITY].options = c.channels == 9 ? 0x38 : 0x00;
+    pf::key_function_form->fields[Key::KEY_4].options = c.channels == 9 ? 0 : KEPT;
+    pf::general_channel_form->fields[GeneralChannel::POWER_ON_STATUS].options = 0;
+    pf::scan_group_form->fields[ScanGroup::SCAN_CHANGES_PRIORITY].options = c.channels == 9 ? KEPT : 0;
     pf::set_toggle(pf::selcall_form, Selcall::FIVE_PLUS_ONE, c.five_plus_one);
     pf::set_text(pf::alarm_form, Alarm::ALARM_CHANNEL, c.alarm_channel);
     pf::set_text(pf::general_channel_form, GeneralChannel::POWER_ON_CHANNEL, c.power_on_channel);
@@ -420,9 +422,9 @@ TEST_F(OptionRules, ConfigurationSwitch) {
     EXPECT_EQ(pf::option_of(pf::key_function_form, Key::KEY_1), c.key_1_after);
     EXPECT_EQ(pf::option_of(pf::key_function_form, Key::KEY_2), c.key_2_after);
     EXPECT_EQ(pf::option_of(pf::key_function_form, Key::KEY_3), c.key_3_after);
-    EXPECT_EQ(pf::key_function_form->fields[Key::KEY_4].options & 0x38, c.key_4_options);
-    EXPECT_EQ(pf::general_channel_form->fields[GeneralChannel::POWER_ON_STATUS].options & 0x38, c.status_options);
-    EXPECT_EQ(pf::scan_group_form->fields[ScanGroup::SCAN_CHANGES_PRIORITY].options & 0x38, c.scan_changes_options);
+    EXPECT_EQ(pf::key_function_form->fields[Key::KEY_4].options & KEPT, c.key_4_options);
+    EXPECT_EQ(pf::general_channel_form->fields[GeneralChannel::POWER_ON_STATUS].options & KEPT, c.status_options);
+    EXPECT_EQ(pf::scan_group_form->fields[ScanGroup::SCAN_CHANGES_PRIORITY].options & KEPT, c.scan_changes_options);
   }
 }
 
@@ -501,12 +503,12 @@ TEST_F(OptionRules, SelcallHardwareReachesEveryForm) {
 // only then.
 TEST_F(OptionRules, TheSelcallModeShowsWithSelcallHardware) {
   forms::FieldRecord& mode = pf::factory_form->fields[Factory::SELCALL_MODE];
-  EXPECT_EQ(mode.options & 0x38, 0x38);
+  EXPECT_EQ(mode.options & KEPT, KEPT);
   FitHardware(true, false);
-  EXPECT_EQ(mode.options & 0x38, 0x00);
+  EXPECT_EQ(mode.options & KEPT, 0);
   EXPECT_TRUE(mode.options & forms::FIELD_OPT_REQUIRED);
   FitHardware(false, false);
-  EXPECT_EQ(mode.options & 0x38, 0x38);
+  EXPECT_EQ(mode.options & KEPT, KEPT);
 }
 
 // CTCSS hardware fitted, then removed; the channel words belong to channel
