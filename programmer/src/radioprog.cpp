@@ -28,6 +28,7 @@
 #include "programmer/edition.h"
 #include "programmer/form_editor.h"
 #include "programmer/menus.h"
+#include "programmer/option_rules.h"
 #include "programmer/rules.h"
 #include "programmer/signalling_rules.h"
 
@@ -232,6 +233,13 @@ void connect_personality() {
   set_validator(TITLE_FRENCH, validate_french_field);
   set_validator(TITLE_MICROPHONE, validate_microphone_field);
   set_validator(TITLE_SELCALL, validate_selcall_field);
+  set_validator(TITLE_ALARM, validate_alarm_field);
+  set_validator(TITLE_GENERAL_CHANNEL, validate_general_channel_field);
+  set_validator(TITLE_FACTORY, validate_factory_field);
+  set_validator(TITLE_HARDWARE, validate_hardware_field);
+  set_validator(TITLE_KEY_FUNCTION, validate_key_field);
+  set_validator(TITLE_SCAN_GROUP, validate_scan_group_field);
+  set_validator(TITLE_TIMED_RESET, validate_timed_reset_field);
   personality::ProgrammerInterface& calls = personality::programmer_interface();
   calls.apply_option_rules = apply_option_rules;
   // The Reset Decode Identity rule of the checks takes effect only when the

@@ -13,4 +13,8 @@ constexpr const char* SIGNAL_DATA_FILE = "signal.dta";
 // be opened; -2 "signal.dta" cannot be opened (tested first).
 int16_t check_signal_files();
 
+// Clears every plan mark, then writes the plan of the Factory form's
+// application code into the page forms and marks each field it sets.
+void apply_signalling_plan();
+
 }  // namespace personality

@@ -45,7 +45,9 @@ bool are_timed_reset_options_enabled();
 void strip_leading_zero(std::string& text);
 
 // Key function option positions.
-constexpr int KEY_NOTHING = 0, KEY_SEND_1 = 1, KEY_SCAN = 5, KEY_ALARM = 7, KEY_AUXILIARY = 8,
-              KEY_SEND_2 = 10;
+constexpr int KEY_NOTHING = 0, KEY_SEND_1 = 1, KEY_MONITOR_RESET = 2, KEY_SQUELCH_DEFEAT = 3, KEY_RESET = 4,
+              KEY_SCAN = 5, KEY_PRIORITY_CHANNEL = 6, KEY_ALARM = 7, KEY_AUXILIARY = 8, KEY_SCAN_ADD_DELETE = 9,
+              KEY_SEND_2 = 10, KEY_INDIVIDUAL_TRANSPOND = 11, KEY_CTCSS_DISABLE = 12, KEY_EXTERNAL_ALERT = 13,
+              KEY_REPEATER_SELECT = 14;
 
 }  // namespace programmer
