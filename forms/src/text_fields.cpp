@@ -392,6 +392,14 @@ int DefineMaskedField(FieldRecord& field, const std::string* initial, const std:
   return 0;
 }
 
+size_t MaskedValueCapacity(const MaskedData& data) {
+  const MaskLayout layout(data);
+  size_t n = 0;
+  for (int p = 0; p < layout.Length(); ++p)
+    if (!layout.IsLiteral(p)) ++n;
+  return std::min(n, MASKED_VALUE_MAX);
+}
+
 void DisplayMasked(FieldRecord& field, WorkBuffer& work) {
   const MaskedData* data = field.Data<MaskedData>();
   std::string* value = field.TextValue();

@@ -154,9 +154,13 @@ void store_channel_rows() {
   for (int i = 0; i < pf::VISIBLE_CHANNEL_ROWS; ++i) write_row(i, first + i);
 }
 
+int16_t first_channel_in_view() {
+  return pf::channel_table_form ? clamp_first(first_visible()) : find_lowest_channel();
+}
+
 void load_channel_rows() {
   if (!pf::channel_table_form) return;
-  const int16_t first = clamp_first(first_visible());
+  const int16_t first = first_channel_in_view();
   for (int i = 0; i < pf::VISIBLE_CHANNEL_ROWS; ++i) fill_row(i, first + i);
   g_view_current = true;
 }

@@ -260,6 +260,7 @@ void connect_personality() {
   calls.programmer_serial_number = PROGRAMMER_SERIAL_NUMBER;
   calls.job_drive = [] { return job_drive; };
   calls.mobile_configuration = [] { return mobile_configuration; };
+  calls.first_channel_in_view = first_channel_in_view;
 }
 
 int radioprog_main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 // list choice, 32-bit integer, text), their editors, the number format and
 // range texts, and the pick list that list fields, menus and job lists use.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,9 @@ int DefineCharField(FieldRecord& field, uint8_t initial, const std::string* rang
                     uint16_t letter_case);
 int DefineMaskedField(FieldRecord& field, const std::string* initial, const std::string& mask,
                       const std::string& display_template, int16_t help_key);
+// How many characters a masked field's value holds: the mask's places that
+// take one.
+size_t MaskedValueCapacity(const MaskedData& data);
 int DefineTextField(FieldRecord& field, const std::string* initial, uint8_t size, int16_t help_key,
                     uint16_t text_options);
 int DefineIntField(FieldRecord& field, int16_t initial, const std::string* range, uint8_t decimals,

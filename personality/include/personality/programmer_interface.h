@@ -41,6 +41,9 @@ struct ProgrammerInterface {
   // Words of the program that change while it runs.
   std::function<std::string()> job_drive;            // "a:", "b:" or empty
   std::function<uint16_t()> mobile_configuration;    // 0: 9 channels, 1: 64 channels
+  // The channel in the top row of the CHANNEL TABLE view (the rows show it
+  // and the five after it); empty: a plan's page 2 reaches only the view.
+  std::function<int16_t()> first_channel_in_view;
 };
 
 // The one the program set up; a default (no rules, no checks) until then.

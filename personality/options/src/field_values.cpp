@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "forms/fields.h"
 #include "personality/options.h"
 
 namespace personality {
@@ -70,6 +71,10 @@ void set_text(FormRecord* form, int index, std::string text) {
   if (!v) return;
   if (const forms::TextData* data = f->Data<forms::TextData>(); data && data->size > 0 && text.size() >= data->size)
     text.resize(data->size - 1u);
+  if (const forms::MaskedData* mask = f->Data<forms::MaskedData>()) {
+    const size_t capacity = forms::MaskedValueCapacity(*mask);
+    if (text.size() > capacity) text.resize(capacity);
+  }
   *v = std::move(text);
 }
 

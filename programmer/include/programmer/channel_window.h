@@ -26,6 +26,9 @@ uint8_t scroll_channel_table(forms::FormRecord& form, int direction, uint8_t fie
 uint8_t find_field_after_scroll(int direction, uint8_t current);
 void store_channel_rows();
 void load_channel_rows();
+// The channel that load_channel_rows puts in the top row: the view's own,
+// moved so that all six rows lie inside the configuration.
+int16_t first_channel_in_view();
 int16_t find_lowest_channel();
 int16_t find_highest_channel();
 
