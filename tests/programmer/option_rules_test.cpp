@@ -7,6 +7,7 @@
 #include "forms/messages.h"
 #include "personality/codec.h"
 #include "personality/forms.h"
+#include "platform/list.h"
 #include "program_fixture.h"
 #include "programmer/option_rules.h"
 #include "programmer/radioprog.h"
@@ -56,6 +57,23 @@ char StateOf(uint16_t options) {
 char StateOf(FormRecord* form, int field) { return StateOf(form->fields[static_cast<size_t>(field)].options); }
 char ChannelState(int channel, pf::ChannelMember member) {
   return StateOf(pf::channel_field_states[static_cast<size_t>(channel)][static_cast<size_t>(member)]);
+}
+
+// The program builds its forms once; a test that builds them again frees
+// the first ones and the chain's items.
+void DropPersonalityForms() {
+  for (FormRecord** form : {&pf::key_function_form, &pf::selcall_form, &pf::encode_form, &pf::decode_form,
+                            &pf::french_form, &pf::microphone_form, &pf::timed_reset_form, &pf::channel_table_form,
+                            &pf::scan_group_form, &pf::general_channel_form, &pf::alarm_form, &pf::hardware_form,
+                            &pf::factory_form}) {
+    if (*form) forms::DestroyForm(*form);
+    *form = nullptr;
+  }
+  platform::PushList();
+  platform::RestoreList(form_chain);
+  platform::FreeList();
+  platform::PopList();
+  form_chain = {};
 }
 
 class OptionRules : public ::testing::Test {
@@ -635,7 +653,8 @@ class DecodedPersonality : public OptionRules {
     pf::channel_rows[2].rx_ctcss = 'A';
     pf::set_text(pf::alarm_form, Alarm::ALARM_CHANNEL, "2");
     pf::encode_image(pf::IMAGE_MASK_4);
-    // A fresh program reads it.
+    // A fresh program reads it: new forms in place of these.
+    DropPersonalityForms();
     build_personality_forms(3);
     for (size_t ch = 0; ch < pf::CHANNEL_ROW_COUNT; ++ch) pf::channel_rows[ch] = pf::ChannelRow{};
     pf::channel_field_states.fill(pf::INITIAL_CHANNEL_FIELD_STATES);
