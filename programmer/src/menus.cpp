@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "programmer/control_checks.h"
 #include "programmer/form_editor.h"
+#include "programmer/printing.h"
 #include "programmer/radioprog.h"
 
 namespace programmer {
@@ -161,6 +162,7 @@ void connect_menus() {
   EditorMenus& menus = editor_menus();
   menus.file = run_file_menu;
   menus.eeprom = run_eeprom_menu;
+  menus.print = run_print_menu;
 }
 
 }  // namespace programmer

@@ -43,7 +43,7 @@ void run_eeprom_menu();
 int16_t ask_unsupported_options();
 void show_program_info();
 
-// Puts the File and EEPROM menus on the form editor's F5 and F4.
+// Puts the File, EEPROM and Print menus on the form editor's F5, F4 and F8.
 void connect_menus();
 
 }  // namespace programmer

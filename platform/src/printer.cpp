@@ -1,0 +1,315 @@
+// LPT1: the text stream the programs print through, and the host printers
+// under it (a file or device, or a spooler command).
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+PrinterFactory& InstalledFactory() {
+  static PrinterFactory factory;
+  return factory;
+}
+
+// Line feeds a spooler was given with nothing else to print: sent before
+// the next job, so that a printer check never becomes a sheet of its own.
+std::string& HeldLineFeeds() {
+  static std::string held;
+  return held;
+}
+
+int64_t MonotonicNowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A reader that has gone (a spooler that quit, a FIFO closed) must fail the
+// write, not end the program: SIGPIPE is held while writing and a pending
+// one taken back.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~SigpipeHeld() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) == 1) {
+      timespec zero{0, 0};
+      sigtimedwait(&pipe_, nullptr, &zero);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+ private:
+  sigset_t pipe_{}, old_{};
+};
+
+// The host errors that mean nobody is there to print, rather than a
+// printer that refused the data.
+PrinterStatus StatusOfErrno(int err) {
+  switch (err) {
+    case EPIPE:
+    case ENXIO:
+    case ENODEV:
+    case EBUSY:
+    case ECONNRESET: return PrinterStatus::NotReady;
+    default: return PrinterStatus::WriteFault;
+  }
+}
+
+PrinterStatus WriteWithDeadline(int fd, std::string_view bytes, int deadline_ms) {
+  SigpipeHeld held;
+  const int64_t end = MonotonicNowMs() + deadline_ms;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return StatusOfErrno(errno);
+    const int64_t left = end - MonotonicNowMs();
+    if (left <= 0) return PrinterStatus::NotReady;
+    pollfd p{fd, POLLOUT, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(left));
+    if (r < 0 && errno != EINTR) return PrinterStatus::WriteFault;
+    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT))
+      return PrinterStatus::NotReady;
+  }
+  return PrinterStatus::Ok;
+}
+
+class FilePrinter : public PrinterDevice {
+ public:
+  explicit FilePrinter(int fd) : fd_(fd) {}
+  ~FilePrinter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PrinterStatus Write(std::string_view bytes, int deadline_ms) override {
+    return WriteWithDeadline(fd_, bytes, deadline_ms);
+  }
+  PrinterStatus Close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 || errno == EINTR ? PrinterStatus::Ok : StatusOfErrno(errno);
+  }
+
+ private:
+  int fd_;
+};
+
+bool IsExecutable(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// Found as execvp would find it.
+bool CommandFound(const std::string& word) {
+  if (word.find('/') != std::string::npos) return IsExecutable(word);
+  const char* path = std::getenv("PATH");
+  std::stringstream elements(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(elements, dir, ':')) {
+    if (IsExecutable((dir.empty() ? "." : dir) + "/" + word)) return true;
+  }
+  return false;
+}
+
+class SpoolerPrinter : public PrinterDevice {
+ public:
+  explicit SpoolerPrinter(std::vector<std::string> words) : words_(std::move(words)) {}
+  ~SpoolerPrinter() override {
+    if (pid_ > 0) Finish();
+  }
+
+  PrinterStatus Write(std::string_view bytes, int deadline_ms) override {
+    if (pid_ < 0) {
+      if (bytes.find_first_not_of("\r\n") == std::string_view::npos) {
+        HeldLineFeeds().append(bytes);
+        return PrinterStatus::Ok;
+      }
+      if (!Start()) return PrinterStatus::NotReady;
+      std::string first;
+      first.swap(HeldLineFeeds());
+      if (!first.empty()) {
+        const PrinterStatus status = WriteWithDeadline(input_, first, deadline_ms);
+        if (status != PrinterStatus::Ok) return status;
+      }
+    }
+    return WriteWithDeadline(input_, bytes, deadline_ms);
+  }
+
+  // A job of line feeds only never started the spooler: they wait for the
+  // next job.
+  PrinterStatus Close() override { return pid_ > 0 ? Finish() : PrinterStatus::Ok; }
+
+ private:
+  bool Start() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    // What the spooler says ("request id is ...") would land on the screen.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& w : words_) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    if (err != 0) {
+      ::close(fds[1]);
+      return false;
+    }
+    pid_ = pid;
+    input_ = fds[1];
+    ::fcntl(input_, F_SETFL, ::fcntl(input_, F_GETFL) | O_NONBLOCK);
+    return true;
+  }
+
+  // Ends the spooler's input and waits for its verdict.
+  PrinterStatus Finish() {
+    ::close(input_);
+    input_ = -1;
+    const pid_t pid = pid_;
+    pid_ = -1;
+    bool in_time = true;
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+      pollfd p{pidfd, POLLIN, 0};
+      int r;
+      do r = ::poll(&p, 1, SPOOLER_EXIT_LIMIT_MS);
+      while (r < 0 && errno == EINTR);
+      ::close(pidfd);
+      if (r == 0) {
+        in_time = false;
+        ::kill(pid, SIGKILL);
+      }
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return in_time && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? PrinterStatus::Ok : PrinterStatus::NotReady;
+  }
+
+  std::vector<std::string> words_;
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+constexpr const char* LPT1 = "LPT1";
+constexpr uint16_t PRINTER_DEVICE_WORD = dos::DEVICE_CHARACTER | dos::DEVICE_WRITE;
+
+}  // namespace
+
+std::string Lpt1Setting() {
+  const char* value = std::getenv("ZLP_LPT1");
+  if (value != nullptr && *value != '\0') return value;
+  return "|lp";
+}
+
+std::unique_ptr<PrinterDevice> OpenHostPrinter(const std::string& setting) {
+  if (!setting.empty() && setting[0] == '|') {
+    std::vector<std::string> words;
+    std::istringstream in(setting.substr(1));
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty() || !CommandFound(words[0])) return nullptr;
+    return std::make_unique<SpoolerPrinter>(std::move(words));
+  }
+  // Non-blocking, so that a device that is not there fails the open, and a
+  // full one is waited on with the time-out.
+  const int fd = ::open(setting.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FilePrinter>(fd);
+}
+
+void SetPrinterFactory(PrinterFactory factory) { InstalledFactory() = std::move(factory); }
+
+uint16_t PrinterCriticalCode(PrinterStatus status) {
+  return status == PrinterStatus::NotReady ? dos::CRIT_DRIVE_NOT_READY : dos::CRIT_WRITE_FAULT;
+}
+
+std::unique_ptr<PrinterStream> PrinterStream::Open() {
+  std::unique_ptr<PrinterDevice> device =
+      InstalledFactory() ? InstalledFactory()() : OpenHostPrinter(Lpt1Setting());
+  if (!device) {
+    dos::RaiseCriticalError(PRINTER_DEVICE_WORD, PrinterCriticalCode(PrinterStatus::NotReady), LPT1);
+    return nullptr;
+  }
+  return std::unique_ptr<PrinterStream>(new PrinterStream(std::move(device)));
+}
+
+PrinterStream::~PrinterStream() {
+  if (device_) device_->Close();
+}
+
+bool PrinterStream::Fail(PrinterStatus status) {
+  failed_ = true;
+  buffer_.clear();
+  dos::RaiseCriticalError(PRINTER_DEVICE_WORD, PrinterCriticalCode(status), LPT1);
+  return false;
+}
+
+bool PrinterStream::Write(std::string_view text) {
+  if (failed_ || !device_) return false;
+  for (char c : text) {
+    if (c == '\n') buffer_ += "\r\n";
+    else buffer_ += c;
+  }
+  if (!buffered_ || buffer_.size() >= BUFFER_SIZE) return Flush();
+  return true;
+}
+
+bool PrinterStream::Flush() {
+  if (failed_ || !device_) return false;
+  if (buffer_.empty()) return true;
+  const PrinterStatus status = device_->Write(buffer_, GetLpt1Timeout() * 1000);
+  buffer_.clear();
+  return status == PrinterStatus::Ok || Fail(status);
+}
+
+bool PrinterStream::Close() {
+  if (!device_) return false;
+  const bool flushed = Flush();
+  std::unique_ptr<PrinterDevice> device = std::move(device_);
+  const PrinterStatus status = device->Close();
+  if (status == PrinterStatus::Ok) return flushed && !failed_;
+  if (!failed_) Fail(status);
+  return false;
+}
+
+void ResetPrinter() {
+  InstalledFactory() = nullptr;
+  HeldLineFeeds().clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# radioprog prints the job summary of the test radio's personality in a
+# real terminal: F8, "Print Job Summary", LPT1 a file (CR LF, the radio's
+# channel rows, a form feed at the end); a spooler command that is not
+# there gives message 290 and the program goes on.
+set -u
+PROGRAM="${1:?usage: radioprog_print_e2e.sh radioprog testradio WORK_DIR}"
+RADIO="${2:?}"
+WORK_DIR="${3:?}"
+. "$(dirname "$0")/tmux_lib.sh"
+
+cd "$WORK_DIR" || fail "no work directory $WORK_DIR"
+path_file="$TMUX_DIR/radio-path"
+wrapper="$TMUX_DIR/with-radio"
+lpt1="$TMUX_DIR/lpt1.txt"
+radio=""
+trap 'stop_radio; tmux_cleanup' EXIT
+
+stop_radio() {
+  [ -n "$radio" ] || return 0
+  kill "$radio" 2>/dev/null
+  wait "$radio" 2>/dev/null
+  radio=""
+}
+
+# with_radio LPT1: radioprog with the test radio read, at its first form.
+with_radio() {
+  stop_radio
+  rm -f "$path_file"
+  "$RADIO" --eeprom sample-radio.eep --path-file "$path_file" >/dev/null 2>&1 &
+  radio=$!
+  for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
+  [ -s "$path_file" ] || fail "the test radio did not start"
+  printf '#!/bin/sh\nZLP_COM1=%s ZLP_LPT1="%s" exec %s\n' "$(cat "$path_file")" "$1" "$PROGRAM" > "$wrapper"
+  chmod +x "$wrapper"
+  tmux_start 80 25 "$wrapper"
+  wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+  t send-keys -t probe Enter
+  wait_for "the first form" screen_has "Key Function Selection"
+}
+
+quit() {
+  t send-keys -t probe Escape
+  wait_for "the exit question" screen_has "ZLP WQ530?"
+  t send-keys -t probe Down Enter
+  wait_for "radioprog to end" program_ended
+  [ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
+}
+
+rm -f "$lpt1"
+with_radio "$lpt1"
+t send-keys -t probe F8
+wait_for "the Print Options menu" screen_has "Print Job Summary"
+t send-keys -t probe Enter
+wait_for "the job summary" eval '[ -s "$lpt1" ] && [ "$(tail -c 1 "$lpt1" | od -An -c | tr -d " ")" = "\\f" ]'
+grep -q "068.50000" "$lpt1" || fail "no channel row of the radio in the printout"
+grep -q "ZLP S/N: 4001"$'\r'"$" "$lpt1" || fail "lines do not end in CR LF"
+[ "$(grep -c $'[^\r]$' <(tr '\f' '\n' < "$lpt1" | head -n -1))" = "0" ] || fail "a line without CR"
+t send-keys -t probe Escape
+wait_for "the form again" eval '! screen_has "Print Job Summary"'
+quit
+
+with_radio "|no-such-spooler-zlp"
+t send-keys -t probe F8
+wait_for "the Print Options menu" screen_has "Print Job Summary"
+t send-keys -t probe Enter
+wait_for "message 290" screen_has "Printer not connected!"
+t send-keys -t probe Escape
+wait_for "the Print Options menu again" eval 'screen_has "Print Job Summary" && ! screen_has "Printer not connected!"'
+t send-keys -t probe Escape
+wait_for "the form again" eval '! screen_has "Print Job Summary"'
+quit
+echo "radioprog_print_e2e: passed"

@@ -1,0 +1,233 @@
+// LPT1: the text stream over the fake printer (CR LF, buffering, the
+// time-out byte as deadline, faults raised once as device errors), and the
+// host printers: a file appended to, a FIFO nobody reads, and a spooler
+// command run from its words.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/printer.h"
+#include "platform/printer_fake.h"
+
+namespace {
+
+namespace dos = platform::dos;
+using platform::FakePrinter;
+using platform::PrinterStatus;
+using platform::PrinterStream;
+
+struct Raised {
+  uint16_t word;
+  uint16_t code;
+  std::string device;
+};
+
+class Printer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dos::InstallCriticalErrorHandler([this](uint16_t word, uint16_t code, const std::string& device) {
+      raised.push_back({word, code, device});
+      return dos::CriticalReply{dos::CriticalAction::Fail, -1};
+    });
+    platform::SetLpt1Timeout(20);
+  }
+  void TearDown() override {
+    dos::InstallCriticalErrorHandler(nullptr);
+    platform::ResetPrinter();
+    platform::SetLpt1Timeout(20);
+  }
+  std::vector<Raised> raised;
+};
+
+TEST_F(Printer, TextGoesOutWithCrLfAndBytesAsTheyAre) {
+  FakePrinter printer;
+  platform::ScopedPrinterFactory factory(printer.Factory());
+  auto stream = PrinterStream::Open();
+  ASSERT_TRUE(stream);
+  EXPECT_TRUE(stream->Write("ZLP S/N: 4001\n\n"));
+  EXPECT_TRUE(stream->Write(std::string("\xC9\xCD 100% \xBB\n\f")));
+  EXPECT_EQ(printer.Writes(), 0) << "a buffered stream waits for its buffer to fill";
+  EXPECT_TRUE(stream->Close());
+  EXPECT_EQ(printer.Jobs(), (std::vector<std::string>{std::string("ZLP S/N: 4001\r\n\r\n\xC9\xCD 100% \xBB\r\n\f")}));
+  EXPECT_EQ(printer.Closes(), 1);
+  EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(Printer, BufferedStreamWritesFullBuffersAndUnbufferedEveryWrite) {
+  FakePrinter printer;
+  platform::ScopedPrinterFactory factory(printer.Factory());
+  auto buffered = PrinterStream::Open();
+  ASSERT_TRUE(buffered);
+  for (int i = 0; i < 10; ++i) buffered->Write(std::string(59, 'x') + "\n");  // 61 bytes each on paper
+  EXPECT_EQ(printer.Writes(), 1);
+  buffered->Close();
+  EXPECT_EQ(printer.Writes(), 2);
+  EXPECT_EQ(printer.Printed().size(), 610u);
+
+  platform::SetLpt1Timeout(1);
+  auto unbuffered = PrinterStream::Open();
+  ASSERT_TRUE(unbuffered);
+  unbuffered->SetUnbuffered();
+  unbuffered->Write("a\n");
+  unbuffered->Write("b\n");
+  EXPECT_EQ(printer.Writes(), 4);
+  unbuffered->Close();
+  // The time-out byte is the deadline, in seconds.
+  EXPECT_EQ(printer.Deadlines(), (std::vector<int>{20'000, 20'000, 1'000, 1'000}));
+}
+
+// Each way the printer can fail, the error the handler sees, and that it
+// sees it once: the stream stops at its first fault.
+struct FaultCase {
+  const char* name;
+  FakePrinter::Op op;
+  PrinterStatus status;
+  bool unbuffered;
+  uint16_t code;
+};
+
+class PrinterFaults : public Printer, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(PrinterFaults, RaiseOneDeviceErrorOnLpt1) {
+  const FaultCase& c = GetParam();
+  FakePrinter printer;
+  printer.FailAt(c.op, 1, c.status);
+  platform::ScopedPrinterFactory factory(printer.Factory());
+  auto stream = PrinterStream::Open();
+  if (c.op == FakePrinter::Op::Open) {
+    EXPECT_FALSE(stream);
+  } else {
+    ASSERT_TRUE(stream);
+    if (c.unbuffered) stream->SetUnbuffered();
+    const bool wrote = stream->Write("line 1\n");
+    const bool again = stream->Write("line 2\n");
+    const bool closed = stream->Close();
+    EXPECT_FALSE(wrote && again && closed);
+    EXPECT_FALSE(stream->Close()) << "a closed stream takes nothing";
+  }
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].word, dos::DEVICE_CHARACTER | dos::DEVICE_WRITE);
+  EXPECT_EQ(raised[0].code, c.code);
+  EXPECT_EQ(raised[0].device, "LPT1");
+  if (c.op == FakePrinter::Op::Write) {
+    EXPECT_EQ(printer.Printed().find("line 2"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrinterFaults,
+    ::testing::Values(
+        FaultCase{"open", FakePrinter::Op::Open, PrinterStatus::NotReady, false, dos::CRIT_DRIVE_NOT_READY},
+        FaultCase{"write", FakePrinter::Op::Write, PrinterStatus::WriteFault, true, dos::CRIT_WRITE_FAULT},
+        FaultCase{"write_not_ready", FakePrinter::Op::Write, PrinterStatus::NotReady, true,
+                  dos::CRIT_DRIVE_NOT_READY},
+        FaultCase{"flush", FakePrinter::Op::Write, PrinterStatus::WriteFault, false, dos::CRIT_WRITE_FAULT},
+        FaultCase{"close", FakePrinter::Op::Close, PrinterStatus::WriteFault, false, dos::CRIT_WRITE_FAULT},
+        FaultCase{"close_not_ready", FakePrinter::Op::Close, PrinterStatus::NotReady, false,
+                  dos::CRIT_DRIVE_NOT_READY}),
+    [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+
+class HostPrinter : public Printer {
+ protected:
+  void SetUp() override {
+    Printer::SetUp();
+    char tmpl[] = "/tmp/printer-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override {
+    unsetenv("ZLP_LPT1");
+    std::filesystem::remove_all(dir);
+    Printer::TearDown();
+  }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool Print(std::string_view text) {
+    auto stream = PrinterStream::Open();
+    if (!stream) return false;
+    const bool wrote = stream->Write(text);
+    return stream->Close() && wrote;
+  }
+  // A spooler that appends its input to `out` and counts its runs.
+  std::string Spooler(int status = 0) {
+    const std::string script = dir + "/spool";
+    std::ofstream(script) << "#!/bin/sh\necho run >> \"$2\"\ncat >> \"$1\"\necho request id is 7\nexit " << status
+                          << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return "|" + script + " " + dir + "/out " + dir + "/runs";
+  }
+  std::string dir;
+};
+
+TEST_F(HostPrinter, FileIsAppendedTo) {
+  const std::string path = dir + "/lpt1.txt";
+  std::ofstream(path) << "earlier\r\n";
+  setenv("ZLP_LPT1", path.c_str(), 1);
+  EXPECT_TRUE(Print("one\n"));
+  EXPECT_TRUE(Print("two\n\f"));
+  EXPECT_EQ(Slurp(path), "earlier\r\none\r\ntwo\r\n\f");
+  EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(HostPrinter, MissingDirectoryAndUnreadFifoAreNotReady) {
+  setenv("ZLP_LPT1", (dir + "/no/such/lpt1").c_str(), 1);
+  EXPECT_FALSE(Print("x\n"));
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setenv("ZLP_LPT1", fifo.c_str(), 1);
+  EXPECT_FALSE(Print("x\n")) << "nobody reads the FIFO";
+  ASSERT_EQ(raised.size(), 2u);
+  EXPECT_EQ(raised[0].code, dos::CRIT_DRIVE_NOT_READY);
+  EXPECT_EQ(raised[1].code, dos::CRIT_DRIVE_NOT_READY);
+}
+
+TEST_F(HostPrinter, DeviceThatTakesNoDataIsNotReadyAtTheDeadline) {
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // open, never read
+  ASSERT_GE(reader, 0);
+  setenv("ZLP_LPT1", fifo.c_str(), 1);
+  platform::SetLpt1Timeout(1);
+  EXPECT_FALSE(Print(std::string(1 << 20, 'x')));
+  ::close(reader);
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].code, dos::CRIT_DRIVE_NOT_READY);
+}
+
+TEST_F(HostPrinter, SpoolerGetsTheJobWithTheCheckLineFeedsBeforeIt) {
+  const std::string setting = Spooler();
+  setenv("ZLP_LPT1", setting.c_str(), 1);
+  EXPECT_TRUE(Print("\n"));  // the printer check
+  EXPECT_FALSE(std::filesystem::exists(dir + "/runs")) << "a lone line feed is no print job";
+  EXPECT_TRUE(Print("job; not $(rm -rf x) a shell\n\f"));
+  EXPECT_EQ(Slurp(dir + "/out"), "\r\njob; not $(rm -rf x) a shell\r\n\f");
+  EXPECT_EQ(Slurp(dir + "/runs"), "run\n");
+  EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(HostPrinter, MissingOrFailingSpoolerIsNotReady) {
+  setenv("ZLP_LPT1", "|no-such-spooler-command -d lp", 1);
+  EXPECT_FALSE(Print("x\n"));
+  setenv("ZLP_LPT1", "|", 1);
+  EXPECT_FALSE(Print("x\n"));
+  const std::string failing = Spooler(1);
+  setenv("ZLP_LPT1", failing.c_str(), 1);
+  EXPECT_FALSE(Print("x\n"));
+  ASSERT_EQ(raised.size(), 3u);
+  for (const Raised& r : raised) EXPECT_EQ(r.code, dos::CRIT_DRIVE_NOT_READY);
+}
+
+}  // namespace

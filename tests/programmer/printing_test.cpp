@@ -1,0 +1,326 @@
+// The printouts on the fake printer: the job summary's bytes from a small
+// personality, the channel ranges, the screen printout page by page with
+// its pauses on the fake clock, and printer faults, each reported once
+// with the time-out byte put back.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "forms/messages.h"
+#include "personality/forms.h"
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/printer.h"
+#include "platform/printer_fake.h"
+#include "platform/screen.h"
+#include "program_fixture.h"
+#include "programmer/printing.h"
+#include "programmer/radioprog.h"
+
+namespace {
+
+namespace pf = personality;
+using platform::FakePrinter;
+using platform::PrinterStatus;
+using testprog::Text;
+
+// Keeps every sleep, so that a test can read the pauses back.
+class RecordingClock : public platform::FakeClock {
+ public:
+  void SleepMs(int64_t ms) override {
+    sleeps.push_back(ms);
+    FakeClock::SleepMs(ms);
+  }
+  std::vector<int64_t> sleeps;
+};
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t at; (at = bytes.find("\r\n", start)) != std::string::npos; start = at + 2)
+    lines.push_back(bytes.substr(start, at - start));
+  lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+int64_t PauseMs(int ticks) {
+  return (ticks * 86'400'000LL + platform::TICKS_PER_DAY - 1) / platform::TICKS_PER_DAY;
+}
+
+class Printing : public testprog::RadioFormsTest {
+ protected:
+  void SetUp() override {
+    RadioFormsTest::SetUp();
+    programmer::connect_personality();
+    platform::dos::InstallCriticalErrorHandler(programmer::on_critical_error);
+    platform::SetPrinterFactory(printer.Factory());
+    platform::SetClock(&clock);
+    for (auto& states : pf::channel_field_states) states = pf::INITIAL_CHANNEL_FIELD_STATES;
+    printer.OnWrite([this](std::string_view) { timeouts.push_back(platform::GetLpt1Timeout()); });
+  }
+  void TearDown() override {
+    platform::SetClock(nullptr);
+    platform::ResetPrinter();
+    platform::dos::InstallCriticalErrorHandler(nullptr);
+    RadioFormsTest::TearDown();
+  }
+  void Channel(int ch, bool rx, bool tx, bool receive_only = false) {
+    pf::ChannelRow& row = pf::channel_rows[static_cast<size_t>(ch)];
+    row.rx_valid = rx;
+    row.tx_valid = tx;
+    row.rx_frequency = "06850000";
+    row.tx_frequency = "07025000";
+    row.rx_ctcss = 'A';
+    row.tx_ctcss = 'B';
+    row.rx_lockout = 1;
+    row.selcall = 1;
+    row.valid_scan = 1;
+    row.power = 1;
+    auto& states = pf::channel_field_states[static_cast<size_t>(ch)];
+    states.fill(0);
+    if (receive_only)
+      for (int m : {pf::CH_TX_FREQUENCY, pf::CH_TX_LOCKOUT, pf::CH_TX_CTCSS}) states[static_cast<size_t>(m)] = 0x18;
+  }
+  size_t Shown(int message) {
+    return static_cast<size_t>(std::count_if(shown.begin(), shown.end(), [&](const harness::Snapshot& s) {
+      return s.Contains(Text(message).substr(0, Text(message).find('\n')));
+    }));
+  }
+  FakePrinter printer;
+  RecordingClock clock;
+  std::vector<int> timeouts;
+};
+
+TEST_F(Printing, JobSummaryPrintsTheHeaderSectionsAndChannelRows) {
+  pf::set_number(pf::factory_form, pf::FactoryField::SERIAL_NUMBER, 1234567);
+  pf::set_number(pf::factory_form, pf::FactoryField::HARDWARE_CODE, 40000);
+  pf::set_number(pf::factory_form, pf::FactoryField::APPLICATION_CODE, 12);
+  pf::set_option(pf::factory_form, pf::FactoryField::CONFIGURATION, 0);  // 9 channels
+  pf::set_option(pf::factory_form, pf::FactoryField::BAND, 0);           // E
+  pf::set_text(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_1, "12345");
+  pf::set_text(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_2, "22222");
+  pf::set_text(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_3, "33333");
+  // New forms have every field disabled (0x18) until the rules run: these
+  // are shown. Disabled with its label (0x38) still prints; only 0x18 hides.
+  pf::field_of(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_1)->options = 0;
+  for (int f : std::initializer_list<int>{pf::ScanGroupField::PRIORITY_CHANNEL, pf::scan_channel_field(0), pf::scan_channel_field(1),
+                pf::scan_channel_field(2)})
+    pf::field_of(pf::scan_group_form, f)->options = 0;
+  pf::field_of(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_2)->options = 0x38;
+  pf::field_of(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_3)->options = 0x18;
+  pf::set_text(pf::scan_group_form, pf::ScanGroupField::PRIORITY_CHANNEL, "");
+  pf::set_text(pf::scan_group_form, pf::scan_channel_field(0), "3");
+  pf::set_text(pf::scan_group_form, pf::scan_channel_field(2), "7");
+  Channel(1, true, true);
+  Channel(2, true, false, true);
+  Channel(3, false, true);  // transmit only: not printed
+
+  ASSERT_TRUE(session.Run([] { programmer::print_job_summary(); }));
+
+  ASSERT_EQ(printer.Jobs().size(), 2u);
+  EXPECT_EQ(printer.Jobs()[0], "\r\n") << "the printer check's line";
+  const std::string job = printer.Jobs()[1];
+  ASSERT_FALSE(job.empty());
+  EXPECT_EQ(job.back(), '\f');
+  for (size_t at = job.find('\n'); at != std::string::npos; at = job.find('\n', at + 1)) ASSERT_EQ(job[at - 1], '\r');
+  const std::vector<std::string> lines = Lines(job);
+  auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], Text(2) + " " + Text(3) + "   " + Text(352));
+  EXPECT_EQ(lines[1], Text(353));
+  EXPECT_EQ(lines[2], testprog::CODE_NUMBER);
+  EXPECT_EQ(lines[3], "ZLP S/N: 4001");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], "Serial Number                      1234567");
+  EXPECT_TRUE(has("Hardware code (KXN4):     8470 003 40000"));
+  EXPECT_TRUE(has("Application Code                   12"));
+  EXPECT_TRUE(has("Frequency Band                     E  (68-88 MHz)"));
+  const std::string period = pf::option_text(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_1_TONE_PERIOD);
+  EXPECT_TRUE(has("Individual Identity (1)            12345           " + period));
+  EXPECT_TRUE(has("Individual Identity (2)            22222           " +
+                  pf::option_text(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_2_TONE_PERIOD)));
+  EXPECT_EQ(job.find("33333"), std::string::npos);
+  EXPECT_TRUE(has("Initial Priority Channel           ---"));
+  EXPECT_TRUE(has("Channels in Scan Group             3 7 "));
+  EXPECT_TRUE(has("Ch   Freq    Lock CTCSS       Freq    Lock CTCSS     Selc Comm.Rep Scan Power"));
+  EXPECT_TRUE(has(" 1 068.50000  Yes   A       070.25000  No    B       Yes    No     Yes  High"));
+  // Receive only: blanks where the transmit columns stand, and selcall,
+  // scan and power under their headings at 53, 67 and 72.
+  const std::string receive_only = " 2 068.50000  Yes   A       " + std::string(25, ' ') + "Yes    No     Yes  High";
+  EXPECT_TRUE(has(receive_only));
+  EXPECT_EQ(receive_only.substr(53, 3), "Yes");
+  EXPECT_EQ(receive_only.substr(67, 3), "Yes");
+  EXPECT_EQ(receive_only.substr(72, 4), "High");
+  EXPECT_EQ(job.find(" 3 068.50000"), std::string::npos);
+  EXPECT_FALSE(timeouts.empty());
+  for (int t : timeouts) EXPECT_EQ(t, 1);
+  EXPECT_EQ(platform::GetLpt1Timeout(), 20);
+  EXPECT_TRUE(shown.empty());
+}
+
+struct RangeCase {
+  int configuration;  // item: 0 nine channels, 1 sixty-four
+  bool french;
+  int first, last;
+};
+
+TEST_F(Printing, ChannelTablePrintsTheConfigurationsRange) {
+  const RangeCase cases[] = {{0, false, 0, 9}, {1, false, 1, 64}, {1, true, 0, 60}};
+  for (int ch = 0; ch < static_cast<int>(pf::CHANNEL_ROW_COUNT); ++ch) Channel(ch, true, true);
+  for (const RangeCase& c : cases) {
+    pf::set_option(pf::factory_form, pf::FactoryField::CONFIGURATION, static_cast<int16_t>(c.configuration));
+    pf::set_toggle(pf::french_form, pf::FrenchField::FRENCH_DECODING, c.french);
+    const size_t before = printer.Jobs().size();
+    ASSERT_TRUE(session.Run([] { programmer::print_job_summary(); }));
+    ASSERT_EQ(printer.Jobs().size(), before + 2);
+    std::vector<int> printed;
+    for (const std::string& line : Lines(printer.Jobs().back()))
+      if (line.size() > 13 && line.substr(3, 10) == "068.50000 ") printed.push_back(std::stoi(line.substr(0, 3)));
+    ASSERT_FALSE(printed.empty()) << c.configuration << c.french;
+    EXPECT_EQ(printed.front(), c.first) << c.configuration << c.french;
+    EXPECT_EQ(printed.back(), c.last) << c.configuration << c.french;
+    EXPECT_EQ(printed.size(), static_cast<size_t>(c.last - c.first + 1));
+  }
+}
+
+TEST_F(Printing, NoPrinterShowsNotConnectedOnceAndPrintsNothing) {
+  printer.FailAt(FakePrinter::Op::Open, 1);
+  ASSERT_TRUE(session.Run([] { programmer::print_job_summary(); }));
+  EXPECT_EQ(Shown(290), 1u);
+  EXPECT_EQ(printer.Opens(), 1) << "no second open after a failed check";
+  EXPECT_EQ(printer.Printed(), "");
+  EXPECT_EQ(platform::GetLpt1Timeout(), 20);
+}
+
+TEST_F(Printing, FailedSecondOpenEndsThePrintoutAsNotReady) {
+  for (auto routine : {programmer::print_job_summary, programmer::print_all_screens}) {
+    shown.clear();
+    FakePrinter fresh;
+    platform::SetPrinterFactory(fresh.Factory());
+    fresh.FailAt(FakePrinter::Op::Open, 2);
+    ASSERT_TRUE(session.Run(routine));
+    EXPECT_EQ(Shown(290), 1u);
+    EXPECT_EQ(fresh.Printed(), "\r\n");
+    EXPECT_EQ(platform::GetLpt1Timeout(), 20);
+  }
+  EXPECT_EQ(platform::Screen().RowText(24), Text(5)) << "the key line is back";
+}
+
+TEST_F(Printing, FaultMidSummaryIsReportedOnceAndTheStreamClosed) {
+  for (int ch = 0; ch <= 9; ++ch) Channel(ch, true, true);  // more than one buffer
+  pf::set_option(pf::factory_form, pf::FactoryField::CONFIGURATION, 0);
+  printer.FailAt(FakePrinter::Op::Write, 2, PrinterStatus::WriteFault);
+  ASSERT_TRUE(session.Run([] { programmer::print_job_summary(); }));
+  EXPECT_EQ(Shown(292), 1u);
+  EXPECT_EQ(printer.Writes(), 2) << "nothing written after the fault";
+  EXPECT_EQ(printer.Closes(), 2);
+  EXPECT_EQ(platform::GetLpt1Timeout(), 20);
+}
+
+class ScreenPrintout : public Printing {
+ protected:
+  // The screen row each line was taken from, as the screen held it then.
+  void SetUp() override {
+    Printing::SetUp();
+    printer.OnWrite([this](std::string_view bytes) {
+      timeouts.push_back(platform::GetLpt1Timeout());
+      const std::string text(bytes);
+      if (text.size() == 82 && text.substr(80) == "\r\n") {
+        const int row = static_cast<int>(screen_lines % platform::SCREEN_ROWS);
+        if (platform::Screen().RowText(row) == text.substr(0, 80)) ++screen_lines;
+        else mismatches.push_back(screen_lines);
+      }
+    });
+  }
+  size_t screen_lines = 0;
+  std::vector<size_t> mismatches;
+};
+
+TEST_F(ScreenPrintout, PrintsEveryFormScreenTwoAPageWithItsPauses) {
+  // A "%" on the screen goes out as it is, never as a format.
+  const std::string percent = "Rate 100% %s %d %%";
+  const std::string title = *pf::key_function_form->title;
+  *pf::key_function_form->title = percent;
+  ASSERT_TRUE(session.Run([] { programmer::print_all_screens(); }));
+  *pf::key_function_form->title = title;
+
+  ASSERT_EQ(printer.Jobs().size(), 2u);
+  const std::string job = printer.Jobs()[1];
+  std::vector<std::string> pages;
+  size_t start = 0;
+  for (size_t at; (at = job.find('\f', start)) != std::string::npos; start = at + 1)
+    pages.push_back(job.substr(start, at - start));
+  EXPECT_EQ(start, job.size()) << "the job ends with a form feed";
+  ASSERT_EQ(pages.size(), 6u) << "five pages of screens and the channel table";
+
+  const forms::FormRecord* const firsts[] = {pf::key_function_form, pf::encode_form, pf::french_form,
+                                          pf::timed_reset_form, pf::general_channel_form};
+  const forms::FormRecord* const seconds[] = {pf::selcall_form, pf::decode_form, pf::microphone_form,
+                                           pf::scan_group_form, pf::alarm_form};
+  for (size_t p = 0; p < 5; ++p) {
+    std::vector<std::string> lines = Lines(pages[p]);
+    ASSERT_EQ(lines.back(), "");
+    lines.pop_back();
+    const size_t first_blanks = p == 0 ? 2 : 1;
+    ASSERT_EQ(lines.size(), 25 + first_blanks + 25 + 9) << "page " << p + 1;
+    auto screen_has = [&](size_t from, const std::string& text) {
+      for (size_t i = from; i < from + 25; ++i)
+        if (lines[i].find(text) != std::string::npos) return true;
+      return false;
+    };
+    EXPECT_TRUE(screen_has(0, p == 0 ? percent : *firsts[p]->title)) << "page " << p + 1;
+    EXPECT_TRUE(screen_has(25 + first_blanks, *seconds[p]->title)) << "page " << p + 1;
+    for (size_t i = 0; i < 25; ++i) EXPECT_EQ(lines[i].size(), 80u);
+    EXPECT_EQ(lines[24], Text(389));
+    for (size_t i = 25; i < 25 + first_blanks; ++i) EXPECT_EQ(lines[i], "");
+    for (size_t i = 50 + first_blanks; i < lines.size(); ++i) EXPECT_EQ(lines[i], "");
+  }
+  EXPECT_NE(pages[0].find(percent), std::string::npos);
+  EXPECT_EQ(Lines(pages[5])[1], Text(372));
+
+  // Every screen line is the screen's row as it stood, character for
+  // character, row 0 to 24, ten screens.
+  EXPECT_EQ(screen_lines, 250u);
+  EXPECT_TRUE(mismatches.empty()) << "first line unlike its screen row: " << mismatches.front();
+
+  std::vector<int64_t> pauses;
+  for (int page = 0; page < 5; ++page) {
+    pauses.insert(pauses.end(), 50, PauseMs(programmer::LINE_PAUSE_TICKS));
+    pauses.push_back(PauseMs(programmer::PAGE_PAUSE_TICKS));
+  }
+  EXPECT_EQ(clock.sleeps, pauses);
+  for (int t : timeouts) EXPECT_EQ(t, 1);
+  EXPECT_EQ(platform::GetLpt1Timeout(), 20);
+  EXPECT_EQ(platform::Screen().RowText(24), Text(5));
+  for (const forms::FormRecord* form : firsts) EXPECT_EQ(form->window, platform::NO_WINDOW) << "windows left as found";
+}
+
+TEST_F(ScreenPrintout, FaultStopsAtTheFirstFailedLine) {
+  printer.FailAt(FakePrinter::Op::Write, 30);  // the check, then line 29 of page 1
+  ASSERT_TRUE(session.Run([] { programmer::print_all_screens(); }));
+  EXPECT_EQ(Shown(290), 1u);
+  EXPECT_EQ(printer.Writes(), 30);
+  EXPECT_EQ(printer.Closes(), 2);
+  // 25 rows of the first screen, its 2 blank lines (no pause), row 0 of
+  // the second screen: 26 pauses.
+  EXPECT_EQ(clock.sleeps, std::vector<int64_t>(26, PauseMs(programmer::LINE_PAUSE_TICKS)));
+  EXPECT_EQ(platform::GetLpt1Timeout(), 20);
+  EXPECT_EQ(platform::Screen().RowText(24), Text(5));
+}
+
+TEST(WaitTicks, SleepsUntilTheTicksHavePassedAcrossMidnight) {
+  platform::FakeClock clock(24LL * 3600 * 1000 - 100);  // 100 ms before midnight
+  platform::SetClock(&clock);
+  const uint16_t waited = programmer::wait_ticks(28);
+  EXPECT_GE(waited, 28);
+  EXPECT_LE(waited, 29);
+  EXPECT_LE(clock.TotalSlept(), PauseMs(28));
+  EXPECT_EQ(programmer::wait_ticks(0), 0);
+  EXPECT_LE(clock.TotalSlept(), PauseMs(28));
+  platform::SetClock(nullptr);
+}
+
+}  // namespace
