@@ -86,26 +86,35 @@ bool ReadMore(std::string& into, size_t most) {
   }
 }
 
-// Length of the UTF-8 character a lead byte starts.
-size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
+// How many bytes of `bytes` the key at their start takes: an escape
+// sequence (an arrow, a function key, Alt with a key) or a UTF-8 character
+// is one key.
+size_t KeyLength(const std::string& bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  size_t length = 1;
+  if (lead == 0x1b && bytes.size() > 1) {
+    if (bytes[1] == '[') {
+      length = 2;
+      while (length < bytes.size() && (bytes[length] < 0x40 || bytes[length] > 0x7e)) ++length;
+      ++length;  // the final byte
+    } else {
+      length = bytes[1] == 'O' ? 3 : 2;
+    }
+  } else if (lead >= 0xF0) {
+    length = 4;
+  } else if (lead >= 0xE0) {
+    length = 3;
+  } else if (lead >= 0xC0) {
+    length = 2;
+  }
+  return std::min(length, bytes.size());
 }
 
 int ReadTerminalKey() {
   EnterKeyMode();
-  if (g_pending.empty()) {
-    if (!ReadMore(g_pending, 64)) return END_OF_INPUT;
-    // A key's sequence arrives in one read: all of it is that one key.
-    if (g_pending[0] == '\x1b') {
-      g_pending.clear();
-      return 0x1b;
-    }
-  }
+  if (g_pending.empty() && !ReadMore(g_pending, 64)) return END_OF_INPUT;
   const auto key = static_cast<unsigned char>(g_pending[0]);
-  g_pending.erase(0, std::min(Utf8Length(key), g_pending.size()));
+  g_pending.erase(0, KeyLength(g_pending));
   return key;
 }
 
