@@ -1,5 +1,7 @@
-// DOS console I/O inside the live screen: a teletype writer that puts
-// characters at the cursor into the screen cells, and a key read without echo.
+// DOS console I/O. Inside the live screen: a teletype writer that puts
+// characters at the cursor into the screen cells, and a key read without
+// echo. Without a screen, the plain console: standard output and standard
+// input as they are.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -13,5 +15,19 @@ void ConsoleWrite(std::string_view text);
 uint8_t ConsoleReadKey();
 // True when a key is waiting.
 bool ConsoleKeyAvailable();
+
+// --- Plain console -----------------------------------------------------------
+// Writes the text to standard output at once.
+void PlainConsoleWrite(std::string_view text);
+
+// What PlainConsoleReadKey returns when standard input has ended.
+constexpr int END_OF_INPUT = -1;
+// Waits for one key and echoes it when it is a printable character. From a
+// terminal the key comes without waiting for Enter (the terminal's mode is
+// put back through RestoreTerminal, which every exit runs, and on fatal
+// signals); a key that sends a sequence of bytes (an arrow, a character
+// outside ASCII) is one key. Otherwise standard input gives one byte a key.
+// END_OF_INPUT at the end of the input or when the terminal is gone.
+int PlainConsoleReadKey();
 
 }  // namespace platform

@@ -1,0 +1,3 @@
+#include "workdisk/workdisk.h"
+
+int main() { workdisk::mkworkdisk_main(); }
