@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "programmer/control_checks.h"
 #include "programmer/form_editor.h"
+#include "programmer/information.h"
 #include "programmer/radioprog.h"
 
 namespace programmer {
@@ -161,6 +162,8 @@ void connect_menus() {
   EditorMenus& menus = editor_menus();
   menus.file = run_file_menu;
   menus.eeprom = run_eeprom_menu;
+  menus.information = run_information_menu;
+  menus.application_code = enter_application_code;
 }
 
 }  // namespace programmer
