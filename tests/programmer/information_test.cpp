@@ -293,4 +293,27 @@ TEST_F(Information, TheHighestCodeIsAccepted) {
   EXPECT_EQ(pf::number_of(pf::factory_form, Factory::APPLICATION_CODE), 65534);
 }
 
+// F2 on the CHANNEL TABLE: the rows the technician edited are stored
+// before the code's rules change the table, so the edit stays.
+TEST_F(Information, AFrequencyTypedOnTheChannelTableSurvivesFTwo) {
+  connect_menus();
+  pf::channel_rows[1].rx_valid = 1;
+  pf::channel_rows[1].rx_frequency = "06850000";
+  apply_option_rules(1);
+  load_channel_rows();
+  forms::FormRecord& table = *pf::channel_table_form;
+  const int first = first_channel_in_view();
+  const int rx = pf::channel_field_index(1 - first, pf::CH_RX_FREQUENCY);
+  platform::SelectWindow(forms::OpenFormWindow(table));
+  table.current = static_cast<uint8_t>(rx);
+  Script({Typed("07250000", LK_ENTER), Keys({platform::LK_F2}), Typed("303", LK_ENTER), Keys({LK_ESC})});
+  session.Run([&] { edit_form(table, 0x36); });
+  platform::CloseWindow(table.window);
+  table.window = platform::NO_WINDOW;
+  EXPECT_EQ(pf::number_of(pf::factory_form, Factory::APPLICATION_CODE), 303);
+  store_channel_rows();
+  EXPECT_EQ(pf::channel_rows[1].rx_frequency, "07250000") << session.Now().Dump();
+  EXPECT_EQ(*table.fields[static_cast<size_t>(rx)].TextValue(), pf::channel_rows[1].rx_frequency);
+}
+
 }  // namespace
