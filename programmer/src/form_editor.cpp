@@ -65,7 +65,9 @@ void run_menu(const std::function<void()>& menu, bool store_rows, bool may_chang
 void open_file_menu() { run_menu(editor_menus().file, true, true, true); }
 void open_eeprom_menu() { run_menu(editor_menus().eeprom, true, true, true); }
 void open_print_menu() { run_menu(editor_menus().print, true, false, true); }
-void open_application_code() { run_menu(editor_menus().application_code, false, false, true); }
+// The code's plan and rules change the table: what the view holds is
+// stored first, as for the File and EEPROM menus.
+void open_application_code() { run_menu(editor_menus().application_code, true, true, true); }
 // The Information Menu leaves the screen as it left it.
 void open_information_menu() { run_menu(editor_menus().information, false, false, false); }
 

@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "programmer/control_checks.h"
 #include "programmer/form_editor.h"
+#include "programmer/information.h"
 #include "programmer/printing.h"
 #include "programmer/radioprog.h"
 
@@ -163,6 +164,8 @@ void connect_menus() {
   menus.file = run_file_menu;
   menus.eeprom = run_eeprom_menu;
   menus.print = run_print_menu;
+  menus.information = run_information_menu;
+  menus.application_code = enter_application_code;
 }
 
 }  // namespace programmer

@@ -39,7 +39,6 @@ constexpr int16_t MSG_CHANNEL_TITLE = 372, MSG_CHANNEL_HEADINGS_1 = 379, MSG_CHA
 constexpr int16_t MSG_PRINT_SUMMARY = 386, MSG_PRINT_SCREENS = 387, MSG_PRINT_MENU = 388, MSG_PRINTING = 389;
 constexpr int16_t HELP_PRINT_MENU = 147;
 
-constexpr std::array<uint8_t, 4> HARDWARE_CODE_PREFIX = {0x84, 0x70, 0x00, 0x03};
 
 constexpr int16_t PRINT_ITEMS[] = {MSG_PRINT_SUMMARY, MSG_PRINT_SCREENS};
 constexpr PickMenu PRINT_MENU{MSG_PRINT_MENU, HELP_PRINT_MENU, PRINT_ITEMS, 2, 23};
@@ -98,12 +97,6 @@ bool is_hidden(FormRecord* form, int index) {
   return field && is_hidden_option(field->options);
 }
 
-std::string hardware_code_prefix() {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02X%02X %02X%01X", HARDWARE_CODE_PREFIX[0], HARDWARE_CODE_PREFIX[1],
-                HARDWARE_CODE_PREFIX[2], HARDWARE_CODE_PREFIX[3]);
-  return text;
-}
 
 std::string frequency_text(const std::string& digits) {
   const std::string d = padded(digits.substr(0, pf::FREQUENCY_DIGITS), pf::FREQUENCY_DIGITS);

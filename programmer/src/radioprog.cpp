@@ -15,6 +15,7 @@
 #include "personality/signal_plan.h"
 #include "platform/bios.h"
 #include "platform/boxes.h"
+#include "platform/format.h"
 #include "platform/console.h"
 #include "platform/driver.h"
 #include "platform/keys.h"
@@ -261,6 +262,11 @@ void connect_personality() {
   calls.job_drive = [] { return job_drive; };
   calls.mobile_configuration = [] { return mobile_configuration; };
   calls.first_channel_in_view = first_channel_in_view;
+}
+
+std::string hardware_code_prefix() {
+  const auto& p = personality::HARDWARE_CODE_PREFIX;
+  return platform::FormatText("%02X%02X %02X%01X", {p[0], p[1], p[2], p[3]});
 }
 
 int radioprog_main(int argc, char** argv) {

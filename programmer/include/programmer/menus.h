@@ -43,7 +43,8 @@ void run_eeprom_menu();
 int16_t ask_unsupported_options();
 void show_program_info();
 
-// Puts the File, EEPROM and Print menus on the form editor's F5, F4 and F8.
+// Puts the File, EEPROM, Print and Information menus and the
+// application-code dialog on the form editor's F5, F4, F8, F10 and F2.
 void connect_menus();
 
 }  // namespace programmer

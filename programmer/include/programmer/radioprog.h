@@ -24,6 +24,9 @@ const char* program_code_number();
 
 // Program-wide state set at start-up.
 extern std::string job_drive;  // "a:", "b:" or empty
+
+// The hardware code's fixed part as the programmer shows and prints it.
+std::string hardware_code_prefix();
 extern uint8_t status_row;
 extern platform::ListState form_chain;
 

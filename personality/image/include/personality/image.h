@@ -19,6 +19,9 @@ constexpr size_t IMAGE_SIZE = 512;
 constexpr size_t IMAGE_SIZE_9_CHANNEL = 256;  // what a 9-channel radio holds
 
 // The control-program option sets the codec writes for.
+// Printed by both programs before the five-digit hardware serial ("8470 003").
+constexpr std::array<uint8_t, 4> HARDWARE_CODE_PREFIX = {0x84, 0x70, 0x00, 0x03};
+
 constexpr uint16_t IMAGE_MASK_4 = 4;
 constexpr uint16_t IMAGE_MASK_6 = 6;
 

@@ -1,0 +1,229 @@
+#include "programmer/information.h"
+
+#include <array>
+#include <string_view>
+
+#include "forms/fields.h"
+#include "forms/help.h"
+#include "forms/messages.h"
+#include "personality/field_values.h"
+#include "personality/form_fields.h"
+#include "personality/forms.h"
+#include "personality/radio_link.h"
+#include "personality/signal_plan.h"
+#include "platform/boxes.h"
+#include "platform/format.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+#include "programmer/dialog_form.h"
+#include "programmer/menus.h"
+#include "programmer/radioprog.h"
+#include "programmer/rules.h"
+
+namespace programmer {
+namespace {
+
+namespace pf = personality;
+using forms::GetMessage;
+using Factory = pf::FactoryField;
+using Hardware = pf::HardwareField;
+
+constexpr int16_t MSG_TITLE = 2, MSG_VERSION = 3;
+constexpr int16_t MSG_HARDWARE_CODE = 77;
+constexpr int16_t MSG_CODE_DIALOG = 331, MSG_CODE_LABEL = 332;
+constexpr int16_t MSG_INFO_TITLE = 364, MSG_SERIAL = 365, MSG_APPLICATION = 366, MSG_CONFIGURATION = 367,
+                  MSG_WQ53010 = 368, MSG_WQ53020 = 369, MSG_BAND = 370, MSG_SELCALL_FITTED = 371,
+                  MSG_HIGH_PERFORMANCE = 373, MSG_SELCALL_NOT_FITTED = 374, MSG_CTCSS_NOT_FITTED = 375,
+                  MSG_CTCSS_FITTED = 376, MSG_CTCSS_180_RTB = 377, MSG_CTCSS_120_RTB = 378;
+constexpr int16_t MSG_VERSION_TITLE = 392, MSG_VERSION_LINE_1 = 393, MSG_VERSION_LINE_2 = 394,
+                  MSG_VERSION_LINE_3 = 395;
+constexpr int16_t MSG_READ_VERSION = 396, MSG_HARDWARE_INFO = 397, MSG_INFO_MENU = 398, MSG_PROGRAM_INFO = 438;
+constexpr int16_t MSG_CONFIG_9 = 252, MSG_CONFIG_64 = 253, MSG_ENC_DEC = 264;
+constexpr int16_t HELP_HARDWARE_INFO = 140, HELP_APPLICATION_CODE = 142, HELP_INFO_MENU = 148;
+
+constexpr int16_t INFO_ITEMS[] = {MSG_PROGRAM_INFO, MSG_READ_VERSION, MSG_HARDWARE_INFO};
+constexpr PickMenu INFO_MENU{MSG_INFO_MENU, HELP_INFO_MENU, INFO_ITEMS, 3, 33};
+
+// The prefix of the hardware code that comes before the radio's own serial.
+
+// The codes of the control programs that carry the 7741 509 part number.
+constexpr std::array<std::string_view, 4> PART_7741_509_CODES = {"21600", "21730", "22150", "22330"};
+
+// Band letter and the range text shown beside it, both messages.
+struct BandRange {
+  int16_t letter;
+  int16_t range;
+};
+constexpr BandRange BAND_RANGES[] = {{254, 0},   {255, 8},   {256, 9},   {257, 358}, {258, 359},
+                                     {259, 360}, {260, 361}, {261, 362}, {262, 363}, {384, 385}};
+
+// The value column of the hardware summary, and the rows' first column.
+constexpr int LABEL_COL = 3, VALUE_COL = 30;
+
+void wait_for_exit_key() {
+  while (!platform::GetKey().Is(platform::LK_ESC)) {
+  }
+}
+
+void wait_for_logical_key() {
+  while (!platform::GetKey().logical) {
+  }
+}
+
+void put(int row, int col, std::string_view text) { platform::PutText(row, col, text, 0); }
+
+std::string band_range_text(const std::string& band) {
+  for (const BandRange& b : BAND_RANGES)
+    if (band == GetMessage(b.letter)) return GetMessage(b.range);
+  return {};
+}
+
+int16_t ctcss_message() {
+  if (!pf::is_on(pf::hardware_form, Hardware::CTCSS_FITTED)) return MSG_CTCSS_NOT_FITTED;
+  if (!pf::is_on(pf::hardware_form, Hardware::RTB)) return MSG_CTCSS_FITTED;
+  return pf::is_on(pf::hardware_form, Hardware::RTB_FITTED) ? MSG_CTCSS_120_RTB : MSG_CTCSS_180_RTB;
+}
+
+void write_hardware_rows() {
+  put(1, LABEL_COL, GetMessage(MSG_SERIAL));
+  put(1, VALUE_COL, platform::FormatText("%ld", {static_cast<long>(pf::number_of(pf::factory_form, Factory::SERIAL_NUMBER))}));
+
+  put(2, LABEL_COL, GetMessage(MSG_HARDWARE_CODE));
+  put(2, VALUE_COL,
+      hardware_code_prefix() + " ");
+  put(2, 39,
+      platform::FormatText("%05ld", {static_cast<long>(pf::number_of(pf::factory_form, Factory::HARDWARE_CODE))}));
+
+  put(3, LABEL_COL, GetMessage(MSG_APPLICATION));
+  put(3, VALUE_COL,
+      platform::FormatText("%ld", {static_cast<long>(pf::number_of(pf::factory_form, Factory::APPLICATION_CODE))}));
+
+  put(4, LABEL_COL, GetMessage(MSG_CONFIGURATION));
+  const std::string configuration = pf::option_text(pf::factory_form, Factory::CONFIGURATION);
+  if (configuration == GetMessage(MSG_CONFIG_9)) put(4, VALUE_COL, GetMessage(MSG_WQ53010));
+  else if (configuration == GetMessage(MSG_CONFIG_64)) put(4, VALUE_COL, GetMessage(MSG_WQ53020));
+
+  put(5, LABEL_COL, GetMessage(MSG_BAND));
+  const std::string band = pf::option_text(pf::factory_form, Factory::BAND);
+  put(5, VALUE_COL, band);
+  put(5, 33, band_range_text(band));
+
+  if (pf::is_on(pf::hardware_form, Hardware::SELCALL_FITTED)) {
+    put(6, LABEL_COL, GetMessage(MSG_SELCALL_FITTED));
+    const std::string mode = pf::option_text(pf::factory_form, Factory::SELCALL_MODE);
+    const bool high_performance =
+        mode == GetMessage(MSG_ENC_DEC) && pf::is_on(pf::hardware_form, Hardware::CORRELATOR_FITTED);
+    put(6, VALUE_COL, high_performance ? std::string(GetMessage(MSG_HIGH_PERFORMANCE)) : mode);
+  } else {
+    put(6, LABEL_COL, GetMessage(MSG_SELCALL_NOT_FITTED));
+  }
+
+  put(7, LABEL_COL, GetMessage(ctcss_message()));
+}
+
+// A window of the given outer size with a double border and a title; its
+// content is as large as the window, of which the frame shows the part
+// inside it.
+platform::WindowHandle open_info_window(int top, int left, int height, int width, const std::string& title) {
+  platform::WindowSpec spec;
+  spec.top = top;
+  spec.left = left;
+  spec.height = height;
+  spec.width = width;
+  spec.content_rows = height;
+  spec.content_cols = width;
+  spec.title = title;
+  spec.title_class = 1;
+  spec.border_style = 2;
+  spec.border_class = 1;
+  spec.hidden = true;
+  return platform::OpenWindow(spec);
+}
+
+bool run_information_item(int16_t item) {
+  switch (item) {
+    case MSG_PROGRAM_INFO: show_program_info(); break;
+    case MSG_READ_VERSION: show_radio_software_version(); break;
+    case MSG_HARDWARE_INFO: show_hardware_info(); break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string shown_control_code(uint8_t b1, uint8_t b2, uint8_t b3) {
+  const std::string code = platform::FormatText("%02x%02x%01x", {b1, b2, b3 & 0x0F});
+  for (std::string_view known : PART_7741_509_CODES)
+    if (code == known) return "7741 509 " + code;
+  return "6120 801 " + code;
+}
+
+void run_information_menu() { run_pick_menu(INFO_MENU, run_information_item); }
+
+void show_radio_software_version() {
+  pf::open_radio_port();  // a port that did not open fails every read below
+  pf::discard_radio_input();
+  std::array<uint8_t, pf::CONTROL_CODE_SIZE> code{};
+  int failed = 0;
+  // All three are asked for, so that the radio ends each command it began.
+  for (size_t i = 0; i < code.size(); ++i)
+    if (pf::read_radio_byte(static_cast<uint16_t>(pf::CONTROL_CODE_ADDRESS + i), code[i]) != pf::LINK_OK) ++failed;
+  pf::close_radio_port();
+  if (failed) {
+    show_no_reply();
+    return;
+  }
+
+  const platform::WindowHandle w = open_info_window(9, 18, 7, 42, GetMessage(MSG_VERSION_TITLE));
+  if (w < 0) return;
+  platform::SuspendWindow();
+  platform::SelectWindow(w);
+  put(0, 1, GetMessage(MSG_VERSION_LINE_1));
+  put(1, 3, platform::FormatText(GetMessage(MSG_VERSION_LINE_2), {shown_control_code(code[0], code[1], code[2])}));
+  put(2, 9, GetMessage(MSG_VERSION_LINE_3));
+  platform::UpdateWindow(w);
+  wait_for_exit_key();
+  platform::CloseWindow(w);
+  platform::ResumeWindow();
+}
+
+void show_hardware_info() {
+  const std::string title = std::string(GetMessage(MSG_INFO_TITLE)) + "    " + GetMessage(MSG_TITLE) + " " +
+                            GetMessage(MSG_VERSION);
+  platform::ShowWaitBox();
+  platform::SuspendWindow();
+  forms::PushHelp(HELP_HARDWARE_INFO);
+  const platform::WindowHandle w = open_info_window(6, 15, 13, 50, title);
+  platform::HideWaitBox();
+  if (w >= 0) {
+    platform::SelectWindow(w);
+    platform::ExplodeWindow(w, true, 1);
+    write_hardware_rows();
+    platform::UpdateWindow(w);
+    wait_for_logical_key();
+    platform::CloseWindow(w);
+  }
+  forms::PopHelp();
+  platform::ResumeWindow();
+}
+
+void enter_application_code() {
+  static const std::string RANGE = "0..65534";
+  forms::FormRecord* form = forms::CreateForm(MSG_CODE_DIALOG, 0, 0, 3, 25, 2, 1, 0, 0, -1);
+  if (!form) return;
+  forms::FieldRecord& field = form->fields[0];
+  const int32_t current = pf::number_of(pf::factory_form, Factory::APPLICATION_CODE);
+  if (forms::DefineField(field, forms::FIELD_LONG, forms::FIELD_STATE_OWNS_VALUE, 0, HELP_APPLICATION_CODE, 1, 3,
+                         MSG_CODE_LABEL, 1, 13, 7, -1, -1) == 0 &&
+      forms::DefineLongField(field, current, &RANGE, 0, -1, forms::NUMBER_OPT_THOUSANDS) == 0 &&
+      run_dialog_form(*form, 0) == DIALOG_ACCEPTED && field.LongValue()) {
+    pf::set_number(pf::factory_form, Factory::APPLICATION_CODE, *field.LongValue());
+    pf::apply_signalling_plan();
+    apply_option_rules(0);
+    pf::apply_signalling_plan();
+  }
+  forms::DestroyForm(form);
+}
+
+}  // namespace programmer
