@@ -14,12 +14,7 @@ root="$TMUX_DIR/drive"
 mkdir -p "$root/zlp/wq530/jobs"
 cp "$WORK_DIR"/* "$root"/ 2>/dev/null
 cd "$root" || fail "no drive $root"
-path_file="$TMUX_DIR/radio-path"
-"$RADIO" --eeprom sample-radio.eep --path-file "$path_file" >/dev/null 2>&1 &
-radio=$!
-trap 'kill $radio 2>/dev/null; tmux_cleanup' EXIT
-for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
-[ -s "$path_file" ] || fail "the test radio did not start"
+start_test_radio "$RADIO"
 
 wrapper="$TMUX_DIR/run"
 run_with_lead() {
@@ -34,7 +29,7 @@ to_channel_table() {
   wait_for "the channel table" screen_has "CHANNEL TABLE"
 }
 
-run_with_lead "$(cat "$path_file")"
+run_with_lead "$RADIO_TTY"
 t send-keys -t probe Enter
 wait_for "the first form" screen_has "Key Function Selection"
 to_channel_table
@@ -60,7 +55,7 @@ t send-keys -t probe C-x
 wait_for "the exit question" screen_has "ZLP WQ530?"
 t send-keys -t probe Down Enter
 wait_for "radioprog to end" program_ended
-kill $radio 2>/dev/null
+stop_test_radio
 
 # No radio now: the job from the Initial Menu.
 run_with_lead /dev/no-such-lead

@@ -10,28 +10,12 @@ WORK_DIR="${3:?}"
 . "$(dirname "$0")/tmux_lib.sh"
 
 cd "$WORK_DIR" || fail "no work directory $WORK_DIR"
-path_file="$TMUX_DIR/radio-path"
 wrapper="$TMUX_DIR/with-radio"
 lpt1="$TMUX_DIR/lpt1.txt"
-radio=""
-trap 'stop_radio; tmux_cleanup' EXIT
-
-stop_radio() {
-  [ -n "$radio" ] || return 0
-  kill "$radio" 2>/dev/null
-  wait "$radio" 2>/dev/null
-  radio=""
-}
-
 # with_radio LPT1: radioprog with the test radio read, at its first form.
 with_radio() {
-  stop_radio
-  rm -f "$path_file"
-  "$RADIO" --eeprom sample-radio.eep --path-file "$path_file" >/dev/null 2>&1 &
-  radio=$!
-  for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
-  [ -s "$path_file" ] || fail "the test radio did not start"
-  printf '#!/bin/sh\nZLP_COM1=%s ZLP_LPT1="%s" exec %s\n' "$(cat "$path_file")" "$1" "$PROGRAM" > "$wrapper"
+  start_test_radio "$RADIO"
+  printf '#!/bin/sh\nZLP_COM1=%s ZLP_LPT1="%s" exec %s\n' "$RADIO_TTY" "$1" "$PROGRAM" > "$wrapper"
   chmod +x "$wrapper"
   tmux_start 80 25 "$wrapper"
   wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"

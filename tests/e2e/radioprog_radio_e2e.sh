@@ -14,28 +14,13 @@ WORK_DIR="${3:?}"
 . "$(dirname "$0")/tmux_lib.sh"
 
 cd "$WORK_DIR" || fail "no work directory $WORK_DIR"
-path_file="$TMUX_DIR/radio-path"
 wrapper="$TMUX_DIR/with-radio"
-radio=""
-trap 'stop_radio; tmux_cleanup' EXIT
-
-stop_radio() {
-  [ -n "$radio" ] || return 0
-  kill "$radio" 2>/dev/null
-  wait "$radio" 2>/dev/null
-  radio=""
-}
 
 # with_radio [TESTRADIO OPTIONS...]: a new test radio with the sample
 # personality, and radioprog in the pane with COM1 on it, at its Initial Menu.
 with_radio() {
-  stop_radio
-  rm -f "$path_file"
-  "$RADIO" --eeprom sample-radio.eep --path-file "$path_file" "$@" >/dev/null 2>&1 &
-  radio=$!
-  for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
-  [ -s "$path_file" ] || fail "the test radio ($*) did not start"
-  printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$(cat "$path_file")" "$PROGRAM" > "$wrapper"
+  start_test_radio "$RADIO" "$@"
+  printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$RADIO_TTY" "$PROGRAM" > "$wrapper"
   chmod +x "$wrapper"
   tmux_start 80 25 "$wrapper"
   wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
@@ -115,7 +100,7 @@ wait_for "radioprog to end after the hang-up" program_ended
 [ "$(program_status)" = "0" ] || fail "exit status $(program_status) after the hang-up, not 0"
 
 # No radio at the other end: no reply, message 310, the menu again.
-stop_radio
+stop_test_radio
 printf '#!/bin/sh\nZLP_COM1=/dev/no-such-lead exec %s\n' "$PROGRAM" > "$wrapper"
 tmux_start 80 25 "$wrapper"
 wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"

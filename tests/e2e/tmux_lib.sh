@@ -12,8 +12,34 @@ export LC_ALL=C.UTF-8
 t() { tmux -u -L "$TMUX_SOCKET" -f "$TMUX_DIR/tmux.conf" "$@"; }
 
 tmux_cleanup() {
+  stop_test_radio
   t kill-server >/dev/null 2>&1 || true
   rm -rf "$TMUX_DIR"
+}
+
+# start_test_radio TESTRADIO [OPTIONS...]: a new test radio (the one before
+# is stopped) serving sample-radio.eep of the current directory; its
+# terminal's path is then in $RADIO_TTY.
+RADIO_PID=""
+RADIO_TTY=""
+start_test_radio() {
+  local program="$1" path_file="$TMUX_DIR/radio-path"
+  shift
+  stop_test_radio
+  rm -f "$path_file"
+  "$program" --eeprom sample-radio.eep --path-file "$path_file" "$@" >/dev/null 2>&1 &
+  RADIO_PID=$!
+  local _
+  for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
+  [ -s "$path_file" ] || fail "the test radio ($*) did not start"
+  RADIO_TTY="$(cat "$path_file")"
+}
+
+stop_test_radio() {
+  [ -n "$RADIO_PID" ] || return 0
+  kill "$RADIO_PID" 2>/dev/null
+  wait "$RADIO_PID" 2>/dev/null
+  RADIO_PID=""
 }
 trap tmux_cleanup EXIT
 

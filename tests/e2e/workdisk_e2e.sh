@@ -33,14 +33,9 @@ grep -qE '(^| )icanon( |$)' "$TMUX_DIR/stty" && grep -qE '(^| )echo( |$)' "$TMUX
   fail "the terminal was not given back"
 
 cd "$root" || fail "no drive $root"
-path_file="$TMUX_DIR/radio-path"
-"$RADIO" --eeprom sample-radio.eep --path-file "$path_file" >/dev/null 2>&1 &
-radio=$!
-trap 'kill $radio 2>/dev/null; tmux_cleanup' EXIT
-for _ in $(seq 100); do [ -s "$path_file" ] && break; sleep 0.05; done
-[ -s "$path_file" ] || fail "the test radio did not start"
+start_test_radio "$RADIO"
 printf '#!/bin/sh\ncd %q && ZLP_ROOT=%q ZLP_DRIVE_A=%q ZLP_COM1=%q exec %q a:\n' \
-  "$root" "$root" "$floppy" "$(cat "$path_file")" "$PROGRAM" > "$wrapper"
+  "$root" "$root" "$floppy" "$RADIO_TTY" "$PROGRAM" > "$wrapper"
 tmux_start 80 25 "$wrapper"
 wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
 t send-keys -t probe Enter
