@@ -497,6 +497,107 @@ SignalFiles BuildSignalFiles(const std::vector<Plan>& plans) {
   return f;
 }
 
+namespace {
+
+// The values each key byte may take, high nibble and low nibble apart
+// where the byte holds two answers ("Not Available" positions left out).
+struct KeyByteRule {
+  const char* what;
+  std::vector<uint8_t> high;  // empty: the byte is taken whole from `low`
+  std::vector<uint8_t> low;
+};
+const std::array<KeyByteRule, 11>& KeyByteRules() {
+  static const std::array<KeyByteRule, 11> rules = {{
+      {"country", {}, {0, 1, 2, 3, 4, 5, 6}},
+      {"channel spacing", {}, {1, 2, 3, 4}},
+      {"frequency band", {}, {0x20, 0x30, 0x49, 0x50, 0x54, 0x60, 0x71, 0x74}},
+      {"stability and RF power", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 6}},
+      {"control head and version", {1}, {1, 2}},
+      {"CTCSS and selcall", {0, 3, 4}, {0, 2}},
+      {"installation kit and microphone", {0, 1}, {0, 1}},
+      {"speaker and noise blanker", {0, 1}, {0, 1}},
+      {"label and power switch", {0}, {0}},
+      {"systems and mute", {0, 1}, {0, 1}},
+      {"last byte", {}, {0}},
+  }};
+  return rules;
+}
+
+bool OneOf(const std::vector<uint8_t>& values, uint8_t v) {
+  return std::find(values.begin(), values.end(), v) != values.end();
+}
+
+}  // namespace
+
+std::vector<HardwareCodeEntry> ReadHardwareCodes(std::string_view source) {
+  std::vector<HardwareCodeEntry> entries;
+  for (const Line& line : SourceLines(source, false)) {
+    size_t pos = 0;
+    int64_t serial = Number(line, pos, "a serial");
+    if (serial < 1 || serial > 0xFFFF) Fail(line, "serial out of range 1 to 65535");
+    HardwareCodeEntry e;
+    e.serial = static_cast<uint16_t>(serial);
+    for (size_t i = 0; i < e.key.size(); ++i) {
+      std::string w = Word(line.text, pos);
+      int64_t v = 0;
+      if (w.size() != 2 || !ParseNumber("0x" + w, v)) Fail(line, "expected 11 key bytes in hex");
+      const KeyByteRule& rule = KeyByteRules()[i];
+      uint8_t b = static_cast<uint8_t>(v);
+      bool ok = rule.high.empty() ? OneOf(rule.low, b) : OneOf(rule.high, b >> 4) && OneOf(rule.low, b & 0x0F);
+      if (!ok) Fail(line, std::string("no such answer for the ") + rule.what);
+      e.key[i] = b;
+    }
+    SkipBlanks(line.text, pos);
+    if (pos < line.text.size() && line.text[pos] != '#') Fail(line, "text after the key");
+    for (const HardwareCodeEntry& other : entries) {
+      if (other.key == e.key) Fail(line, "this key has a serial already");
+      if (other.serial == e.serial) Fail(line, "this serial has a key already");
+    }
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+uint32_t HardwareSum(const Bytes& records) {
+  uint32_t sum = 0;
+  for (uint8_t v : records) sum += v;
+  return sum;
+}
+
+Bytes HardwareTrailer(const Bytes& records) {
+  Bytes t(10, 0xFF);
+  uint32_t sum = HardwareSum(records);
+  for (int shift = 24; shift >= 0; shift -= 8) t.push_back(static_cast<uint8_t>(sum >> shift));
+  return t;
+}
+
+HardwareFiles BuildHardwareFiles(const std::vector<HardwareCodeEntry>& entries) {
+  std::vector<HardwareCodeEntry> by_key = entries, by_code = entries;
+  std::stable_sort(by_key.begin(), by_key.end(),
+                   [](const HardwareCodeEntry& a, const HardwareCodeEntry& b) { return a.key < b.key; });
+  std::stable_sort(by_code.begin(), by_code.end(),
+                   [](const HardwareCodeEntry& a, const HardwareCodeEntry& b) { return a.serial < b.serial; });
+  HardwareFiles f;
+  auto code = [](Bytes& b, uint16_t serial) {
+    b.push_back(0);
+    b.push_back(static_cast<uint8_t>(serial >> 8));
+    b.push_back(static_cast<uint8_t>(serial));
+  };
+  for (const HardwareCodeEntry& e : by_key) {
+    f.configs.insert(f.configs.end(), e.key.begin(), e.key.end());
+    code(f.configs, e.serial);
+  }
+  for (const HardwareCodeEntry& e : by_code) {
+    code(f.codes, e.serial);
+    f.codes.insert(f.codes.end(), e.key.begin(), e.key.end());
+  }
+  for (Bytes* b : {&f.codes, &f.configs}) {
+    Bytes t = HardwareTrailer(*b);
+    b->insert(b->end(), t.begin(), t.end());
+  }
+  return f;
+}
+
 std::string ReadTextFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SourceError("cannot read " + path);

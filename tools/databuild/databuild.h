@@ -1,6 +1,7 @@
 // Builds the programs' data files from their text sources in data/: the
 // built-in catalogues (as C++), the screen library's message, error and
-// help files and its driver overlay, and the signalling-plan pair. Tests
+// help files and its driver overlay, the signalling-plan pair and the
+// hardware code pair. Tests
 // use the same code to make fixtures, broken ones included.
 #pragma once
 #include <array>
@@ -90,6 +91,16 @@ struct Plan {
 };
 std::vector<Plan> ReadPlans(std::string_view source);
 
+// Hardware codes: `SERIAL B0 B1 ... B10`, a serial (1 to 65535) and the
+// eleven configuration-key bytes in hex. Every byte must be one the
+// questionnaire can give, none a "Not Available" position; no key and no
+// serial twice.
+struct HardwareCodeEntry {
+  std::array<uint8_t, 11> key{};
+  uint16_t serial = 0;
+};
+std::vector<HardwareCodeEntry> ReadHardwareCodes(std::string_view source);
+
 // --- Binary files ----------------------------------------------------------
 // The common header: free text, 0x1A, 01 23 FA, type, major, minor.
 Bytes KitHeader(uint8_t type, uint8_t major, uint8_t minor,
@@ -107,6 +118,21 @@ struct SignalFiles {
 SignalFiles BuildSignalFiles(const std::vector<Plan>& plans);
 // The sum the index stores: every data byte as a signed 8-bit value.
 uint32_t SignalSum(const Bytes& data);
+
+// "hware20.dta" (key, 00, serial high, low) sorted by key and
+// "hware12.dta" (00, serial high, low, key) sorted by code, each followed
+// by its trailer: ten 0xFF and the big-endian byte sum of the records.
+// Equal keys keep their order, as stored records do; no check here, so
+// fixtures can hold what a source may not.
+struct HardwareFiles {
+  Bytes codes;    // hware12.dta
+  Bytes configs;  // hware20.dta
+};
+HardwareFiles BuildHardwareFiles(const std::vector<HardwareCodeEntry>& entries);
+// The sum a trailer stores: every byte as an unsigned value.
+uint32_t HardwareSum(const Bytes& records);
+// The 14-byte trailer of a run of records.
+Bytes HardwareTrailer(const Bytes& records);
 
 // --- Helpers ---------------------------------------------------------------
 std::string ReadTextFile(const std::string& path);

@@ -5,6 +5,7 @@
 //   wq_databuild help SOURCE OUT
 //   wq_databuild overlay SOURCE OUT
 //   wq_databuild signal SOURCE OUT.ndx OUT.dta
+//   wq_databuild hardware SOURCE HWARE12.DTA HWARE20.DTA
 //   wq_databuild concat OUT HEXBYTES FILE...   (fuzz seeds: bytes, then files)
 #include <cstdio>
 #include <string>
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
       SignalFiles f = BuildSignalFiles(ReadPlans(ReadTextFile(arg(2))));
       WriteFile(arg(3), f.index);
       WriteFile(arg(4), f.data);
+    } else if (what == "hardware") {
+      HardwareFiles f = BuildHardwareFiles(ReadHardwareCodes(ReadTextFile(arg(2))));
+      WriteFile(arg(3), f.codes);
+      WriteFile(arg(4), f.configs);
     } else if (what == "concat") {
       std::string hex = arg(3);
       Bytes out;
@@ -47,7 +52,7 @@ int main(int argc, char** argv) {
       }
       WriteFile(arg(2), out);
     } else {
-      std::fprintf(stderr, "usage: wq_databuild catalogue|messages|errors|help|overlay|signal ...\n");
+      std::fprintf(stderr, "usage: wq_databuild catalogue|messages|errors|help|overlay|signal|hardware ...\n");
       return 2;
     }
   } catch (const std::exception& e) {
