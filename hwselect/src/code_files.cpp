@@ -1,6 +1,8 @@
 #include "hwselect/code_files.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -165,6 +167,94 @@ int32_t check_data_file_sum(int16_t handle, int mode) {
     return static_cast<int32_t>(sum);
   }
   return static_cast<int32_t>(sum - trailer.sum);
+}
+
+namespace {
+
+// A whole code file in memory, to insert into: its records and trailer.
+struct CodeFile {
+  std::vector<RecordBytes> records;
+  SumTrailer trailer;
+};
+
+// False when the file exists but cannot be read whole or is damaged.
+bool load_code_file(const char* name, CodeFile& file) {
+  int16_t handle = -1;
+  dos::FileStatus status;
+  if (dos::GetFileStatus(name, status) != 0) return true;  // made new
+  if (dos::Open(name, dos::OPEN_READ, handle) != 0) return false;
+  const int64_t count = record_count(handle);
+  bool ok = count >= 0;
+  RecordBytes block{};
+  for (int64_t i = 0; ok && i < count; ++i) {
+    ok = read_record(handle, i, block);
+    file.records.push_back(block);
+  }
+  ok = ok && read_record(handle, count, block);
+  if (ok) file.trailer = SumTrailer::FromBytes(block);
+  dos::Close(handle);
+  return ok;
+}
+
+// Inserts after every record whose sort key is not above the new one's.
+void insert_record(CodeFile& file, const RecordBytes& record, uint16_t key_size) {
+  auto at = std::find_if(file.records.begin(), file.records.end(), [&](const RecordBytes& r) {
+    return compare_bytes(r.data(), record.data(), key_size) > 0;
+  });
+  file.records.insert(at, record);
+  file.trailer.sum = 0;
+  for (const RecordBytes& r : file.records)
+    for (uint8_t v : r) file.trailer.sum += v;
+}
+
+// The file's temporary twin, written and synced; false (and nothing left
+// behind) when any of it fails.
+bool write_temporary(const std::string& temporary, const CodeFile& file) {
+  int16_t handle = -1;
+  if (dos::Create(temporary, 0, handle) != 0) return false;
+  std::vector<uint8_t> bytes;
+  for (const RecordBytes& r : file.records) bytes.insert(bytes.end(), r.begin(), r.end());
+  const RecordBytes trailer = file.trailer.Bytes();
+  bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+  size_t written = 0;
+  bool ok = dos::Write(handle, bytes.data(), bytes.size(), written) == 0 && written == bytes.size() &&
+            dos::Commit(handle) == 0;
+  ok = dos::Close(handle) == 0 && ok;
+  if (!ok) dos::DeleteFile(temporary);
+  return ok;
+}
+
+std::string temporary_name(const char* name) {
+  std::string t = name;
+  return t.substr(0, t.find('.')) + ".$$$";
+}
+
+}  // namespace
+
+int16_t store_hardware_code(const HardwareCode& code, const ConfigKey& key) {
+  CodeFile configs, codes;
+  if (!load_code_file(CONFIG_FILE, configs) || !load_code_file(CODE_FILE, codes)) return 1;
+  insert_record(configs, ConfigRecord{key, code}.Bytes(), CONFIG_KEY_SIZE);
+  insert_record(codes, CodeRecord{code, key}.Bytes(), HARDWARE_CODE_SIZE);
+  // hware12's twin is "hware12.$$$": the two names differ, so both can
+  // wait beside their files until both are written.
+  const std::string config_temporary = temporary_name(CONFIG_FILE);
+  const std::string code_temporary = temporary_name(CODE_FILE);
+  if (!write_temporary(config_temporary, configs)) return 1;
+  if (!write_temporary(code_temporary, codes)) {
+    dos::DeleteFile(config_temporary);
+    return 1;
+  }
+  if (dos::RenameFile(config_temporary, CONFIG_FILE) != 0) {
+    dos::DeleteFile(config_temporary);
+    dos::DeleteFile(code_temporary);
+    return 1;
+  }
+  if (dos::RenameFile(code_temporary, CODE_FILE) != 0) {
+    dos::DeleteFile(code_temporary);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace hwselect

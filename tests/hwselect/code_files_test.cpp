@@ -311,6 +311,107 @@ TEST_F(CodeFiles, FilesOfTheWrongLengthAreDamaged) {
   }
 }
 
+// --- Storing --------------------------------------------------------------------
+
+class StoreCodes : public CodeFiles {
+ protected:
+  Bytes Read(const char* name) {
+    std::string text = databuild::ReadTextFile(drive.File(name));
+    return Bytes(text.begin(), text.end());
+  }
+  // The serials of "hware20.dta" in file order.
+  std::vector<uint16_t> ConfigSerials() {
+    Bytes b = Read(CONFIG_FILE);
+    std::vector<uint16_t> serials;
+    for (size_t at = 0; at + 2 * CODE_FILE_RECORD_SIZE <= b.size(); at += CODE_FILE_RECORD_SIZE)
+      serials.push_back(static_cast<uint16_t>(b[at + 12] << 8 | b[at + 13]));
+    return serials;
+  }
+};
+
+TEST_F(StoreCodes, IntoMissingFilesMakesOneRecordAndItsSum) {
+  ASSERT_EQ(store_hardware_code(HardwareCode::FromSerial(4464), GERMANY), 0);
+  const RecordBytes stored = ConfigRecord{GERMANY, HardwareCode::FromSerial(4464)}.Bytes();
+  const Bytes record(stored.begin(), stored.end());
+  Bytes expected = record;
+  Bytes trailer = databuild::HardwareTrailer(record);
+  expected.insert(expected.end(), trailer.begin(), trailer.end());
+  EXPECT_EQ(Read(CONFIG_FILE), expected);
+  EXPECT_EQ(Check(CODE_FILE), 0);
+  ConfigKey key{};
+  EXPECT_EQ(find_config_by_code(HardwareCode::FromSerial(4464), key), 1);
+  EXPECT_EQ(key, GERMANY);
+}
+
+struct PlaceCase {
+  const char* name;
+  ConfigKey key;
+  uint16_t serial;
+  std::vector<uint16_t> order;  // serials of hware20.dta afterwards
+};
+
+// SMALL sorted by key: 42 (England), 40000 (France), 4464 (Germany).
+TEST_F(StoreCodes, ARecordGoesAfterTheKeysNotAboveIt) {
+  const PlaceCase cases[] = {
+      {"lowest", FIRST_ANSWERS, 7, {7, 42, 40000, 4464}},
+      {"equal goes after", FRANCE, 7, {42, 40000, 7, 4464}},
+      {"highest", ABOVE_ALL, 7, {42, 40000, 4464, 7}},
+  };
+  for (const PlaceCase& c : cases) {
+    WriteBoth(SMALL);
+    ASSERT_EQ(store_hardware_code(HardwareCode::FromSerial(c.serial), c.key), 0) << c.name;
+    EXPECT_EQ(ConfigSerials(), c.order) << c.name;
+    EXPECT_EQ(Check(CONFIG_FILE), 0) << c.name;
+    EXPECT_EQ(Check(CODE_FILE), 0) << c.name;
+    HardwareCode code;
+    EXPECT_EQ(CodeOf(c.key, code), 1) << c.name;
+    EXPECT_EQ(code.Serial(), c.serial) << c.name;
+    ConfigKey key{};
+    EXPECT_EQ(find_config_by_code(HardwareCode::FromSerial(c.serial), key), 1) << c.name;
+    EXPECT_EQ(key, c.key) << c.name;
+  }
+}
+
+// A save that fails at any step leaves both files as they were and no
+// temporary file behind.
+TEST_F(StoreCodes, AFailedSaveKeepsTheOldFiles) {
+  struct Failure {
+    const char* name;
+    dos::FaultPoint point;
+    int after;  // calls of that kind that succeed first
+  };
+  const Failure failures[] = {
+      {"first write", dos::FaultPoint::Write, 0},
+      {"second write", dos::FaultPoint::Write, 1},
+      {"sync", dos::FaultPoint::Commit, 0},
+      {"first rename", dos::FaultPoint::Rename, 0},
+  };
+  for (const Failure& f : failures) {
+    WriteBoth(SMALL);
+    const Bytes codes = Read(CODE_FILE), configs = Read(CONFIG_FILE);
+    int seen = 0;
+    dos::SetFaultInjection([&](dos::FaultPoint p) { return p == f.point && seen++ >= f.after ? 28 : 0; });
+    EXPECT_EQ(store_hardware_code(HardwareCode::FromSerial(7), FIRST_ANSWERS), 1) << f.name;
+    dos::SetFaultInjection({});
+    EXPECT_EQ(Read(CODE_FILE), codes) << f.name;
+    EXPECT_EQ(Read(CONFIG_FILE), configs) << f.name;
+    dos::FileStatus status;
+    EXPECT_NE(dos::GetFileStatus("hware12.$$$", status), 0) << f.name;
+    EXPECT_NE(dos::GetFileStatus("hware20.$$$", status), 0) << f.name;
+  }
+}
+
+TEST_F(StoreCodes, NothingIsAddedToADamagedFile) {
+  WriteBoth(SMALL);
+  Bytes damaged = Read(CONFIG_FILE);
+  damaged.push_back(0);
+  drive.Write(CONFIG_FILE, damaged);
+  const Bytes codes = Read(CODE_FILE);
+  EXPECT_EQ(store_hardware_code(HardwareCode::FromSerial(7), FIRST_ANSWERS), 1);
+  EXPECT_EQ(Read(CONFIG_FILE), damaged);
+  EXPECT_EQ(Read(CODE_FILE), codes);
+}
+
 // --- The supplied pair -------------------------------------------------------------
 
 class SuppliedCodes : public CodeFiles {

@@ -100,4 +100,11 @@ constexpr int32_t SUM_DAMAGED_FILE = -1;
 // that fails.
 int32_t check_data_file_sum(int16_t handle, int mode);
 
+// Adds a configuration under its code to both files (made when missing):
+// after the records whose keys are not above it, the sums rewritten. Each
+// file is written beside itself and renamed over the old one, so a failed
+// save leaves the old file whole. 0 stored; 1 not stored (a file could not
+// be written or is damaged), for the caller to show LIB_CODES_NOT_STORED.
+int16_t store_hardware_code(const HardwareCode& code, const ConfigKey& key);
+
 }  // namespace hwselect
