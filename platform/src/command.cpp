@@ -93,7 +93,7 @@ int FormatDrive(const std::string& argument) {
   if (drive_name.size() != 2 || drive_name[1] != ':' || (letter != 'A' && letter != 'B')) {
     Say(drive_name.size() == 2 && drive_name[1] == ':' && letter == 'C'
             ? "Format works on drives A: and B: only\n"
-            : "Invalid drive specification\n");
+            : "Invalid drive\n");
     return dos::ERR_INVALID_DRIVE;
   }
   dos::internal::Target target;

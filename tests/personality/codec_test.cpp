@@ -124,19 +124,7 @@ class Codec : public PersonalityTest {
   }
   // New forms with their start values, an empty image and channel table.
   void start_afresh() {
-    built.clear();
-    factory_form = &Keep(build_factory_form());
-    hardware_form = &Keep(build_hardware_form());
-    alarm_form = &Keep(build_alarm_form());
-    general_channel_form = &Keep(build_general_channel_form());
-    key_function_form = &Keep(build_key_function_form());
-    scan_group_form = &Keep(build_scan_group_form());
-    timed_reset_form = &Keep(build_timed_reset_form());
-    encode_form = &Keep(build_encode_form());
-    decode_form = &Keep(build_decode_form());
-    microphone_form = &Keep(build_microphone_form());
-    selcall_form = &Keep(build_selcall_form());
-    french_form = &Keep(build_french_form());
+    BuildCodecForms();
     eeprom_image = EepromImage{};
     channel_spacing_hz = 12500;
     for (ChannelRow& r : channel_rows) r = ChannelRow{r.channel_number};

@@ -46,6 +46,24 @@ class PersonalityTest : public ::testing::Test {
     return *form;
   }
 
+  // Every form the codec reads and writes, new, in the program's pointers
+  // (the CHANNEL TABLE form is not needed: the codec works on the rows).
+  void BuildCodecForms() {
+    built.clear();
+    personality::factory_form = &Keep(personality::build_factory_form());
+    personality::hardware_form = &Keep(personality::build_hardware_form());
+    personality::alarm_form = &Keep(personality::build_alarm_form());
+    personality::general_channel_form = &Keep(personality::build_general_channel_form());
+    personality::key_function_form = &Keep(personality::build_key_function_form());
+    personality::scan_group_form = &Keep(personality::build_scan_group_form());
+    personality::timed_reset_form = &Keep(personality::build_timed_reset_form());
+    personality::encode_form = &Keep(personality::build_encode_form());
+    personality::decode_form = &Keep(personality::build_decode_form());
+    personality::microphone_form = &Keep(personality::build_microphone_form());
+    personality::selcall_form = &Keep(personality::build_selcall_form());
+    personality::french_form = &Keep(personality::build_french_form());
+  }
+
   // Opens the form's window, makes it the form being edited and draws it.
   void Show(forms::FormRecord& form) {
     ASSERT_GE(forms::OpenFormWindow(form), 0);

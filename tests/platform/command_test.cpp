@@ -143,7 +143,7 @@ TEST_F(CommandTest, FormatRefusesOtherDrivesAndChangesNothing) {
     const char* said;
   };
   for (Case c : {Case{"format c:", "Format works on drives A: and B: only\n"},
-                 Case{"format d:", "Invalid drive specification\n"}, Case{"format a", "Invalid drive specification\n"},
+                 Case{"format d:", "Invalid drive\n"}, Case{"format a", "Invalid drive\n"},
                  Case{"format", "Required parameter missing\n"}}) {
     std::string out;
     EXPECT_NE(Run(c.line, &out), ERR_NONE) << c.line;
