@@ -1,6 +1,5 @@
 #include "programmer/radioprog.h"
 
-#include <cctype>
 #include <string>
 
 #include "forms/fields.h"
@@ -45,7 +44,6 @@ namespace dos = platform::dos;
 using forms::GetMessage;
 
 constexpr int16_t MSG_TITLE = 2, MSG_VERSION = 3, MSG_EXIT_QUESTION = 4, MSG_KEY_LINE = 5;
-constexpr int16_t MSG_HELP_EXIT = 6, MSG_SELECT_HELP_EXIT = 7;
 constexpr int16_t MSG_START_LINE_1 = 352, MSG_START_LINE_2 = 353;
 constexpr int16_t MSG_READ_RADIO = 354, MSG_READ_JOB = 355, MSG_INITIAL_MENU = 316;
 constexpr int16_t MSG_CORRUPTED = 309, MSG_NO_REPLY = 310;
@@ -54,15 +52,6 @@ constexpr int16_t HELP_INITIAL_MENU = 141, HELP_EXIT_QUESTION = 144;
 constexpr int TITLE_BAR_TYPE = 3;
 
 bool same_text(const std::string& text, int16_t message) { return text == GetMessage(message); }
-
-// The critical-error handler shows its box with the hot keys put aside:
-// nothing may open a file while DOS waits for the handler.
-void show_handler_message(int16_t message) {
-  platform::HotKeys hot = platform::SaveHotKeys();
-  platform::ClearHotKeys();
-  platform::ShowMessage(message, 0, 0);
-  platform::RestoreHotKeys(hot);
-}
 
 }  // namespace
 
@@ -82,56 +71,8 @@ StartupParts& startup_parts() {
   return parts;
 }
 
-std::string parse_job_drive(int argc, char** argv) {
-  if (argc != 2 || !argv[1]) return "";
-  std::string arg = argv[1];
-  for (char& c : arg) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* drive : {"a", "b"}) {
-    std::string d = drive;
-    if (arg == d || arg == d + ":" || arg == "/" + d || arg == "/" + d + ":") return d + ":";
-  }
-  return "";
-}
-
 const char* help_file_for_build(uint16_t portable_build) {
   return portable_build == 1 ? nullptr : HELP_FILE_NAME;
-}
-
-void ignore_field_callback() {}
-
-void show_status_line(int row, int alignment, int16_t message,
-                      std::initializer_list<platform::MsgArg> args) {
-  int former = platform::GetPalette();
-  platform::SelectPalette(0);
-  const int cols = platform::SCREEN_COLS;
-  if (alignment == 0) {
-    platform::FillScreenArea(row, 2, 1, 38, ' ', 2);
-  } else if (alignment == 2) {
-    platform::FillScreenArea(row, cols - 40, 1, 38, ' ', 2);
-  } else if (message == -1) {
-    platform::FillScreenAreaAttr(row, 0, 1, cols, platform::BackgroundChar(),
-                                 platform::PaletteAttr(0, 1), 0);
-  } else {
-    platform::FillScreenArea(row, 0, 1, cols, ' ', 2);
-  }
-  if (message == -1) {
-    platform::SelectPalette(former);
-    return;
-  }
-  std::string text;
-  if (message == MSG_HELP_EXIT)
-    text = platform::FormatText(GetMessage(message),
-                                {platform::KeyName(platform::LK_HELP), platform::KeyName(platform::LK_ESC)});
-  else if (message == MSG_SELECT_HELP_EXIT)
-    text = platform::FormatText(GetMessage(message),
-                                {platform::KeyName(platform::LK_ENTER), platform::KeyName(platform::LK_HELP),
-                                 platform::KeyName(platform::LK_ESC)});
-  else
-    text = platform::FormatText(GetMessage(message), std::span<const platform::MsgArg>(args.begin(), args.size()));
-  int len = static_cast<int>(text.size());
-  int col = alignment == 0 ? 2 : alignment == 2 ? cols - len - 2 : (cols - len) / 2;
-  platform::PutScreenText(row, col, text, 2);
-  platform::SelectPalette(former);
 }
 
 dos::CriticalReply on_critical_error(uint16_t device_error_word, uint16_t error_code,

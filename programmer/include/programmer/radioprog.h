@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/format.h"
 #include "platform/list.h"
+#include "programmer/program_frame.h"
 
 namespace programmer {
 
@@ -34,12 +35,8 @@ int radioprog_main(int argc, char** argv);
 void run_personality_editor();
 // 1 when left with Esc, 0 when a radio or job read succeeded.
 int16_t run_initial_menu();
-// Alignment 0 left, 2 right, other centred; message -1 only clears.
-void show_status_line(int row, int alignment, int16_t message,
-                      std::initializer_list<platform::MsgArg> args = {});
 platform::dos::CriticalReply on_critical_error(uint16_t device_error_word, uint16_t error_code,
                                                const std::string& device);
-void ignore_field_callback();
 // Message 310, no reply from the radio, with the lead's reason when the
 // link gave one.
 void show_no_reply();
@@ -54,9 +51,6 @@ std::vector<forms::FormRecord*> chain_forms();
 // Fills in what the personality code needs of the programmer.
 void connect_personality();
 
-// The job drive of the command line: "a:" or "b:" for one argument that
-// names it, else the current drive (empty).
-std::string parse_job_drive(int argc, char** argv);
 // The help file the screen library opens: none in a portable build.
 const char* help_file_for_build(uint16_t portable_build);
 

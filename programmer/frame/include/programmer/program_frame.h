@@ -1,0 +1,30 @@
+// The frame of the programs around their forms: the status line, the job
+// drive of the command line, and the critical-error handler's message box.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "platform/format.h"
+
+namespace programmer {
+
+// Alignment 0 left, 2 right, other centred; message -1 only clears.
+// Messages 6 and 7 name the help and exit keys (and 7 the select key) in
+// their place, whatever the arguments.
+void show_status_line(int row, int alignment, int16_t message,
+                      std::initializer_list<platform::MsgArg> args = {});
+
+// The job drive of the command line: "a:" or "b:" for one argument that
+// names it, else the current drive (empty).
+std::string parse_job_drive(int argc, char** argv);
+
+// A field callback that does nothing.
+void ignore_field_callback();
+
+// A centred message box shown from the critical-error handler, with the
+// hot keys put aside: nothing may open a file while DOS waits for the
+// handler.
+void show_handler_message(int16_t message);
+
+}  // namespace programmer

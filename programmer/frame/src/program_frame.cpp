@@ -1,0 +1,76 @@
+#include "programmer/program_frame.h"
+
+#include <cctype>
+#include <span>
+
+#include "forms/messages.h"
+#include "platform/boxes.h"
+#include "platform/keys.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+
+namespace programmer {
+namespace {
+
+// The same numbers in every program's catalogue.
+constexpr int16_t MSG_HELP_EXIT = 6, MSG_SELECT_HELP_EXIT = 7;
+
+}  // namespace
+
+std::string parse_job_drive(int argc, char** argv) {
+  if (argc != 2 || !argv[1]) return "";
+  std::string arg = argv[1];
+  for (char& c : arg) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* drive : {"a", "b"}) {
+    std::string d = drive;
+    if (arg == d || arg == d + ":" || arg == "/" + d || arg == "/" + d + ":") return d + ":";
+  }
+  return "";
+}
+
+void ignore_field_callback() {}
+
+void show_status_line(int row, int alignment, int16_t message,
+                      std::initializer_list<platform::MsgArg> args) {
+  int former = platform::GetPalette();
+  platform::SelectPalette(0);
+  const int cols = platform::SCREEN_COLS;
+  if (alignment == 0) {
+    platform::FillScreenArea(row, 2, 1, 38, ' ', 2);
+  } else if (alignment == 2) {
+    platform::FillScreenArea(row, cols - 40, 1, 38, ' ', 2);
+  } else if (message == -1) {
+    platform::FillScreenAreaAttr(row, 0, 1, cols, platform::BackgroundChar(),
+                                 platform::PaletteAttr(0, 1), 0);
+  } else {
+    platform::FillScreenArea(row, 0, 1, cols, ' ', 2);
+  }
+  if (message == -1) {
+    platform::SelectPalette(former);
+    return;
+  }
+  std::string text;
+  if (message == MSG_HELP_EXIT)
+    text = platform::FormatText(forms::GetMessage(message),
+                                {platform::KeyName(platform::LK_HELP), platform::KeyName(platform::LK_ESC)});
+  else if (message == MSG_SELECT_HELP_EXIT)
+    text = platform::FormatText(forms::GetMessage(message),
+                                {platform::KeyName(platform::LK_ENTER), platform::KeyName(platform::LK_HELP),
+                                 platform::KeyName(platform::LK_ESC)});
+  else
+    text = platform::FormatText(forms::GetMessage(message),
+                                std::span<const platform::MsgArg>(args.begin(), args.size()));
+  int len = static_cast<int>(text.size());
+  int col = alignment == 0 ? 2 : alignment == 2 ? cols - len - 2 : (cols - len) / 2;
+  platform::PutScreenText(row, col, text, 2);
+  platform::SelectPalette(former);
+}
+
+void show_handler_message(int16_t message) {
+  platform::HotKeys hot = platform::SaveHotKeys();
+  platform::ClearHotKeys();
+  platform::ShowMessage(message, 0, 0);
+  platform::RestoreHotKeys(hot);
+}
+
+}  // namespace programmer
