@@ -25,12 +25,6 @@ constexpr uint8_t DIALOG_KEYS[] = {
 
 bool is_leave_code(uint8_t link) { return link >= forms::FORM_LEAVE_FIRST && link < forms::LINK_NONE; }
 
-void paint_value(FormRecord& form, uint8_t f, int cls) {
-  if (f >= form.fields.size()) return;
-  const FieldRecord& field = form.fields[f];
-  platform::PaintArea(field.row, field.col, field.height, field.width, cls);
-}
-
 // The keys that start an editor as themselves, as in the form editor.
 bool is_edit_key(const Key& key) {
   return key.Is(platform::LK_ENTER) || key.Is(platform::LK_EDIT_END) || key.Is(platform::LK_DELETE) ||
@@ -76,11 +70,7 @@ std::span<const uint8_t> dialog_keys() { return DIALOG_KEYS; }
 int16_t edit_dialog_form(FormRecord& form, uint16_t run_flags) {
   if (!platform::AllocationAllowed()) return DIALOG_NO_MEMORY;  // the edit buffer
   forms::WorkBuffer work;
-  FormRecord* saved_form = forms::current_form;
-  const uint16_t saved_flags = forms::form_run_flags;
-  forms::current_form = &form;
-  forms::form_run_flags = run_flags;
-  forms::PushHelp(-1);
+  EditedForm edited_form(form, run_flags);
   uint8_t previous = form.current;
   forms::RedrawForm(false);
   int16_t result = DIALOG_AGAIN;
@@ -89,7 +79,7 @@ int16_t edit_dialog_form(FormRecord& form, uint16_t run_flags) {
     for (;;) {
       result = DIALOG_AGAIN;
       settle_on_usable_field(form);
-      if (previous != form.current) paint_value(form, previous, 0);
+      if (previous != form.current) paint_field_value(form, previous, 0);
       FieldRecord* field = form.current < form.fields.size() ? &form.fields[form.current] : nullptr;
       if (field) {
         forms::SetHelp(field->help != -1 ? field->help : form.help);
@@ -97,7 +87,7 @@ int16_t edit_dialog_form(FormRecord& form, uint16_t run_flags) {
           cb->enter(*field);
       }
       if (field && !(field->options & forms::FIELD_OPT_EDIT_ON_ENTRY)) {
-        paint_value(form, form.current, 2);
+        paint_field_value(form, form.current, 2);
         platform::UpdateWindow(form.window);
       }
 
@@ -147,9 +137,6 @@ int16_t edit_dialog_form(FormRecord& form, uint16_t run_flags) {
       }
     }
   }
-  forms::current_form = saved_form;
-  forms::form_run_flags = saved_flags;
-  forms::PopHelp();
   return result;
 }
 

@@ -20,12 +20,6 @@ using platform::Key;
 // The value of the field being edited as it was before the edit.
 forms::FieldValue g_saved_value;
 
-void paint_value(FormRecord& form, uint8_t f, int cls) {
-  if (f >= form.fields.size()) return;
-  const FieldRecord& field = form.fields[f];
-  platform::PaintArea(field.row, field.col, field.height, field.width, cls);
-}
-
 void enable_keys(const EditorConfig& config, bool all_skipped) {
   platform::DisableAllKeys();
   if (all_skipped) {
@@ -162,7 +156,7 @@ void enter_current_field(FormRecord& form, FieldRecord* field, bool all_skipped,
       cb->enter(*field);
   }
   if (field && !all_skipped && !on_entry) {
-    paint_value(form, form.current, 2);
+    paint_field_value(form, form.current, 2);
     platform::UpdateWindow(form.window);
   }
 }
@@ -206,11 +200,7 @@ void restore_field_value(FieldRecord& field) {
 uint16_t edit_form(FormRecord& form, uint16_t run_flags, const EditorConfig& config) {
   if (!platform::AllocationAllowed()) return EXIT_NO_BUFFER;  // the work buffer
   forms::WorkBuffer work;
-  FormRecord* saved_form = forms::current_form;
-  const uint16_t saved_flags = forms::form_run_flags;
-  forms::current_form = &form;
-  forms::form_run_flags = run_flags;
-  forms::PushHelp(-1);
+  EditedForm edited_form(form, run_flags);
   uint8_t previous = form.current;
   redraw_form_fields(false);
   platform::KeySet saved_keys = platform::SaveEnabledKeys();
@@ -222,7 +212,7 @@ uint16_t edit_form(FormRecord& form, uint16_t run_flags, const EditorConfig& con
   for (;;) {
     exit_flags &= EXIT_LEFT_ANYWAY;
     settle_on_usable_field(form);
-    if (previous != form.current) paint_value(form, previous, 0);
+    if (previous != form.current) paint_field_value(form, previous, 0);
     FieldRecord* field = form.current < form.fields.size() ? &form.fields[form.current] : nullptr;
     enter_current_field(form, field, all_skipped, work);
     Key key = platform::GetKey();
@@ -233,9 +223,6 @@ uint16_t edit_form(FormRecord& form, uint16_t run_flags, const EditorConfig& con
   }
 
   platform::RestoreEnabledKeys(saved_keys);
-  forms::current_form = saved_form;
-  forms::form_run_flags = saved_flags;
-  forms::PopHelp();
   return exit_flags;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "forms/fields.h"
+#include "forms/help.h"
 #include "forms/messages.h"
 #include "platform/boxes.h"
 #include "platform/list.h"
@@ -75,6 +76,25 @@ bool are_all_fields_skipped(const forms::FormRecord& form) {
 }
 
 void redraw_form_fields(bool update) { forms::RedrawForm(update); }
+
+void paint_field_value(forms::FormRecord& form, uint8_t field, int cls) {
+  if (field >= form.fields.size()) return;
+  const FieldRecord& f = form.fields[field];
+  platform::PaintArea(f.row, f.col, f.height, f.width, cls);
+}
+
+EditedForm::EditedForm(forms::FormRecord& form, uint16_t run_flags)
+    : saved_form_(forms::current_form), saved_flags_(forms::form_run_flags) {
+  forms::current_form = &form;
+  forms::form_run_flags = run_flags;
+  forms::PushHelp(-1);
+}
+
+EditedForm::~EditedForm() {
+  forms::current_form = saved_form_;
+  forms::form_run_flags = saved_flags_;
+  forms::PopHelp();
+}
 
 int ask_in_box(const std::string& text, int16_t first, int16_t second) {
   int centre_row = 0, centre_col = 0;

@@ -49,6 +49,23 @@ bool are_all_fields_skipped(const forms::FormRecord& form);
 // -2 leave, -1 stay; asks the user when required fields are blank.
 int check_required_fields(forms::FormRecord& form, uint8_t field, uint16_t run_flags, uint16_t& exit_flags);
 void redraw_form_fields(bool update);
+// Paints a field's value area in an attribute class; nothing for an index
+// past the form's fields.
+void paint_field_value(forms::FormRecord& form, uint8_t field, int cls);
+
+// While an editor runs on a form: the form is current_form with the run
+// flags, under a help level of its own; all as before when it ends.
+class EditedForm {
+ public:
+  EditedForm(forms::FormRecord& form, uint16_t run_flags);
+  ~EditedForm();
+  EditedForm(const EditedForm&) = delete;
+  EditedForm& operator=(const EditedForm&) = delete;
+
+ private:
+  forms::FormRecord* saved_form_;
+  uint16_t saved_flags_;
+};
 
 // A text in a box around the work area's centre with two choices below it
 // (values -1 and -2); -1 also when the choice is left with Esc.
