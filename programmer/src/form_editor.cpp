@@ -52,30 +52,6 @@ int16_t validate_edited_field(FormRecord& form, uint8_t field) {
   return validate_field(form, field, &choice) == 1 ? choice : 0;
 }
 
-using A = EditorAction;
-
-// The personality editor's keys; the help and exit keys are the screen
-// library's and work throughout.
-constexpr EditorKey PERSONALITY_KEYS[] = {
-    {platform::LK_ESC, A::LEAVE},
-    {platform::LK_FIRST_PAGE, A::NOTHING},
-    {platform::LK_LAST_PAGE, A::NOTHING},
-    {platform::LK_UP, A::MOVE_UP},
-    {platform::LK_DOWN, A::MOVE_DOWN},
-    {platform::LK_LEFT, A::MOVE_LEFT},
-    {platform::LK_RIGHT, A::MOVE_RIGHT},
-    {platform::LK_HOME, A::TO_FIRST},
-    {platform::LK_END, A::TO_LAST},
-    {platform::LK_BACKTAB, A::MOVE_PREVIOUS},
-    {platform::LK_TAB, A::MOVE_NEXT},
-    {platform::LK_PGUP, A::PAGE_BACK},
-    {platform::LK_PGDN, A::PAGE_ON},
-    {platform::LK_ENTER, A::EDIT},
-    {platform::LK_EDIT_END, A::EDIT},
-    {platform::LK_DELETE, A::EDIT},
-    {platform::LK_FIELD_HELP, A::EDIT},
-    {platform::LK_RESTORE, A::RESTORE_LEAVES},
-};
 
 constexpr EditorHotKey PERSONALITY_HOT_KEYS[] = {
     {platform::LK_F2, open_application_code},
@@ -84,9 +60,6 @@ constexpr EditorHotKey PERSONALITY_HOT_KEYS[] = {
     {platform::LK_F10, open_information_menu},
     {platform::LK_FILE, open_file_menu},
 };
-
-constexpr uint8_t SKIPPED_FORM_KEYS[] = {platform::LK_ESC,  platform::LK_FIRST_PAGE, platform::LK_LAST_PAGE,
-                                         platform::LK_PGUP, platform::LK_PGDN,       platform::LK_RESTORE};
 
 // Moves on the CHANNEL TABLE scroll its window.
 uint8_t move_on_personality_form(FormRecord& form, uint8_t field, int how) {
@@ -116,7 +89,7 @@ EditorMenus& editor_menus() {
 
 const EditorConfig& personality_editor_config() {
   static constexpr EditorConfig config{
-      .keys = PERSONALITY_KEYS,
+      .keys = EDITOR_KEYS,
       .hot_keys = PERSONALITY_HOT_KEYS,
       .skipped_form_keys = SKIPPED_FORM_KEYS,
       .move = move_on_personality_form,

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "forms/forms.h"
+#include "platform/keys.h"
 #include "platform/list.h"
 #include "programmer/form_tools.h"
 
@@ -42,6 +43,33 @@ struct EditorHotKey {
   uint8_t key;  // a platform::LogicalKey
   void (*run)();
 };
+
+// The keys both programs' editors enable besides their hot keys; the help
+// and exit keys are the screen library's and work throughout.
+inline constexpr EditorKey EDITOR_KEYS[] = {
+    {platform::LK_ESC, EditorAction::LEAVE},
+    {platform::LK_FIRST_PAGE, EditorAction::NOTHING},
+    {platform::LK_LAST_PAGE, EditorAction::NOTHING},
+    {platform::LK_UP, EditorAction::MOVE_UP},
+    {platform::LK_DOWN, EditorAction::MOVE_DOWN},
+    {platform::LK_LEFT, EditorAction::MOVE_LEFT},
+    {platform::LK_RIGHT, EditorAction::MOVE_RIGHT},
+    {platform::LK_HOME, EditorAction::TO_FIRST},
+    {platform::LK_END, EditorAction::TO_LAST},
+    {platform::LK_BACKTAB, EditorAction::MOVE_PREVIOUS},
+    {platform::LK_TAB, EditorAction::MOVE_NEXT},
+    {platform::LK_PGUP, EditorAction::PAGE_BACK},
+    {platform::LK_PGDN, EditorAction::PAGE_ON},
+    {platform::LK_ENTER, EditorAction::EDIT},
+    {platform::LK_EDIT_END, EditorAction::EDIT},
+    {platform::LK_DELETE, EditorAction::EDIT},
+    {platform::LK_FIELD_HELP, EditorAction::EDIT},
+    {platform::LK_RESTORE, EditorAction::RESTORE_LEAVES},
+};
+
+// The only keys enabled while every field of the form is skipped.
+inline constexpr uint8_t SKIPPED_FORM_KEYS[] = {platform::LK_ESC,  platform::LK_FIRST_PAGE, platform::LK_LAST_PAGE,
+                                                platform::LK_PGUP, platform::LK_PGDN,       platform::LK_RESTORE};
 
 // One form editor: the keys it enables and what they do, and the steps in
 // which the programs' editors differ. Typed characters always edit, and a
