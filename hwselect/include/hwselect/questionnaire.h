@@ -1,0 +1,80 @@
+// The hardware questionnaire: eighteen questions and two display fields
+// (the hardware code and the technical reference code) in one form, the
+// configuration key and the TechCode built from the answers, the F10
+// check, and the reverse step that sets every answer from a key. The
+// answers live only in the fields of `questionnaire_form`; every routine
+// here reads and writes them there, and does nothing while it is not built.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "forms/forms.h"
+#include "hwselect/code_files.h"
+
+namespace hwselect {
+
+// The fields in index order, which is also the order the cursor visits
+// them; HARDWARE_CODE and TECH_CODE are display fields it passes over.
+enum class QuestionField : uint8_t {
+  COUNTRY = 0,
+  HARDWARE_CODE = 1,
+  MANUFACTURER = 2,
+  TECH_CODE = 3,
+  BAND = 4,
+  SPACING = 5,
+  STABILITY = 6,
+  RF_POWER = 7,
+  CTCSS = 8,
+  SELCALL = 9,
+  NOISE_BLANKER = 10,
+  POWER_SWITCH = 11,
+  CONTROL_HEAD = 12,
+  VERSION = 13,
+  INSTALLATION_KIT = 14,
+  MICROPHONE = 15,
+  SPEAKER = 16,
+  EQUIPMENT_LABEL = 17,
+  SYSTEMS = 18,
+  MUTE = 19,
+  COUNT = 20,
+};
+constexpr int field_index(QuestionField f) { return static_cast<int>(f); }
+constexpr int QUESTION_FIELD_COUNT = field_index(QuestionField::COUNT);
+
+// A field of the questionnaire; null while it is not built.
+forms::FieldRecord* question_field(QuestionField f);
+
+constexpr size_t TECH_CODE_LENGTH = 20;
+constexpr int16_t MSG_UNANSWERED_QUESTIONS = 60;
+
+// The band byte of the key for each Frequency Band option, in list order.
+constexpr uint8_t BAND_BYTES[] = {0x20, 0x30, 0x49, 0x11, 0x12, 0x50, 0x54, 0x60, 0x71, 0x74};
+
+// A new questionnaire, every question unanswered; null when out of memory.
+forms::FormRecord* build_questionnaire_form();
+
+// The configuration key of the current answers (the Manufacturer is not
+// part of it). Callers count the unanswered questions first.
+void build_config_key(ConfigKey& key);
+// The 20 TechCode characters of the current answers, '-' in the places of
+// an unanswered question; `out` may be field 3's value.
+void build_tech_code(std::string& out);
+// The twelve-digit hardware code of a serial: "8470003" and five digits.
+std::string hardware_code_text(uint32_t serial);
+
+// Questions (fields 0 to 19) still blank.
+int count_unanswered();
+// F10: message 60 while questions are unanswered; otherwise the code of
+// the answers into field 1, or the lookup's message when there is none.
+void check_answers();
+// After every answer: once all are answered the code field shows and the
+// Manufacturer is no longer required. Redraws the form.
+void refresh_answers();
+// Every answer from a key (a byte that fits no option selects the first),
+// all questions answered. The caller rebuilds the TechCode.
+void apply_config_key(const ConfigKey& key);
+// The EEPROM image's band number (0 to 9) of the Frequency Band answer.
+uint8_t get_eeprom_band();
+
+}  // namespace hwselect

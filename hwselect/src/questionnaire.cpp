@@ -1,0 +1,300 @@
+#include "hwselect/questionnaire.h"
+
+#include <algorithm>
+#include <iterator>
+#include <span>
+
+#include "forms/fields.h"
+#include "forms/messages.h"
+#include "hwselect/selector.h"
+#include "personality/field_values.h"
+#include "personality/image.h"
+#include "personality/options.h"
+#include "platform/boxes.h"
+#include "platform/format.h"
+#include "platform/list.h"
+#include "platform/window.h"
+
+namespace hwselect {
+namespace {
+
+using F = QuestionField;
+
+constexpr int16_t NONE = -1;
+constexpr int16_t MSG_FORM_TITLE = 80;
+constexpr uint8_t FORM_HEIGHT = 20, FORM_WIDTH = 78, FORM_BORDER = 255;
+constexpr uint8_t EXPLICIT_PLACEMENT = 0x80;
+
+// Every pick window opens at row 13, column 0 of the screen.
+constexpr uint8_t PICK_ROW = 13, PICK_COL = 0, PICK_STYLE = 2;
+constexpr uint16_t PICK_FLAGS = forms::PICK_ESC | forms::PICK_SELECT;
+
+// A list field starts blank (result nibble 6) and owns its items; the two
+// display fields hold a value of their own and are never blank.
+constexpr uint16_t LIST_STATE = forms::FIELD_STATE_OWNS_VALUE | 0x06 | forms::FIELD_STATE_OWNS_LIST;
+constexpr uint16_t DISPLAY_STATE = forms::FIELD_STATE_OWNS_VALUE;
+constexpr uint16_t CODE_HIDDEN = forms::FIELD_OPT_SKIP | forms::FIELD_OPT_HIDDEN | forms::FIELD_OPT_HIDE_LABEL;
+
+// The option texts of each list, in list order. "Not Available" items hold
+// positions open so that the other options keep the positions the codes
+// give them.
+constexpr int16_t COUNTRIES[] = {136, 126, 127, 128, 129, 138, 139};
+constexpr int16_t MANUFACTURERS[] = {130};
+constexpr int16_t BANDS[] = {19, 20, 21, 131, 131, 22, 125, 23, 24, 25};
+constexpr int16_t SPACINGS[] = {12, 13, 14, 15};
+constexpr int16_t STABILITIES[] = {28, 29, 30, 37, 38, 118};
+constexpr int16_t RF_POWERS[] = {33, 34, 35, 133, 133, 137};
+constexpr int16_t CTCSS_OPTIONS[] = {45, 134, 134, 49, 48};
+constexpr int16_t SELCALL_OPTIONS[] = {51, 135, 53};
+constexpr int16_t NOISE_BLANKERS[] = {72, 73};
+constexpr int16_t POWER_SWITCHES[] = {78};
+constexpr int16_t CONTROL_HEADS[] = {40};
+constexpr int16_t VERSIONS[] = {42, 43};
+constexpr int16_t INSTALLATION_KITS[] = {56, 57};
+constexpr int16_t MICROPHONES[] = {62, 63};
+constexpr int16_t SPEAKERS[] = {67, 68};
+constexpr int16_t EQUIPMENT_LABELS[] = {75};
+constexpr int16_t SYSTEMS_OPTIONS[] = {119, 120};
+constexpr int16_t MUTES[] = {121, 122};
+
+struct At {
+  uint8_t row = 0, col = 0;
+};
+
+// A row of the form: a list field when it has options, else a masked
+// display field.
+struct QuestionRow {
+  F name;
+  int16_t label;
+  int16_t help;
+  At label_at;
+  At at;
+  uint8_t width;
+  uint8_t pick_height = 0, pick_width = 0;
+  std::span<const int16_t> options = {};
+  const char* mask = nullptr;
+  const char* display_template = nullptr;
+};
+
+constexpr QuestionRow ROWS[] = {
+    {F::COUNTRY, 0, 0, {2, 1}, {2, 19}, 16, 8, 18, COUNTRIES},
+    {F::HARDWARE_CODE, 101, NONE, {2, 39}, {2, 61}, 15, 0, 0, {}, "NNNNLNNNLNNNNN", "0000 000 00000"},
+    {F::MANUFACTURER, 113, 21, {3, 1}, {3, 19}, 12, 5, 13, MANUFACTURERS},
+    {F::TECH_CODE, 140, NONE, {3, 39}, {3, 51}, 25, 0, 0, {}, "NNLNNNNNLNNNNLNNNLNNNNNN", "-- ----- ---- --- -----0"},
+    {F::BAND, 16, 2, {6, 1}, {6, 19}, 15, 10, 13, BANDS},
+    {F::SPACING, 11, 1, {6, 39}, {6, 61}, 12, 5, 13, SPACINGS},
+    {F::STABILITY, 26, 3, {7, 1}, {7, 19}, 19, 6, 19, STABILITIES},
+    {F::RF_POWER, 31, 4, {7, 39}, {7, 61}, 16, 6, 15, RF_POWERS},
+    {F::CTCSS, 44, 7, {8, 1}, {8, 19}, 17, 5, 17, CTCSS_OPTIONS},
+    {F::SELCALL, 50, 8, {8, 39}, {8, 61}, 17, 5, 17, SELCALL_OPTIONS},
+    {F::NOISE_BLANKER, 70, 14, {9, 1}, {9, 19}, 11, 5, 11, NOISE_BLANKERS},
+    {F::POWER_SWITCH, 77, 13, {9, 39}, {9, 61}, 13, 5, 13, POWER_SWITCHES},
+    {F::CONTROL_HEAD, 39, 5, {12, 1}, {12, 19}, 12, 5, 13, CONTROL_HEADS},
+    {F::VERSION, 41, 6, {12, 39}, {12, 61}, 11, 5, 13, VERSIONS},
+    {F::INSTALLATION_KIT, 55, 9, {13, 1}, {13, 19}, 19, 5, 19, INSTALLATION_KITS},
+    {F::MICROPHONE, 61, 10, {13, 39}, {13, 61}, 16, 5, 16, MICROPHONES},
+    {F::SPEAKER, 66, 11, {14, 1}, {14, 19}, 12, 5, 13, SPEAKERS},
+    {F::EQUIPMENT_LABEL, 74, 12, {14, 39}, {14, 61}, 14, 5, 14, EQUIPMENT_LABELS},
+    {F::SYSTEMS, 123, 23, {15, 1}, {15, 19}, 12, 5, 13, SYSTEMS_OPTIONS},
+    {F::MUTE, 124, 24, {15, 39}, {15, 61}, 14, 5, 13, MUTES},
+};
+
+constexpr bool rows_in_order() {
+  for (size_t i = 0; i < std::size(ROWS); ++i)
+    if (field_index(ROWS[i].name) != static_cast<int>(i)) return false;
+  return std::size(ROWS) == QUESTION_FIELD_COUNT;
+}
+static_assert(rows_in_order(), "every row of the questionnaire stands at its field's index");
+
+// A saved list of the option texts in insertion order; the caller's
+// current list is left as it was.
+platform::ListState make_option_list(std::span<const int16_t> options) {
+  platform::ListState state;
+  platform::PushList();
+  platform::NewList();
+  platform::SetListCompare(platform::CompareAlwaysLess);
+  for (int16_t message : options) platform::AddListItem(forms::GetMessage(message));
+  platform::SaveList(state);
+  platform::PopList();
+  return state;
+}
+
+void define_row(forms::FieldRecord& field, const QuestionRow& row) {
+  const bool is_list = !row.options.empty();
+  const uint16_t options = is_list                        ? forms::FIELD_OPT_REQUIRED
+                           : row.name == F::HARDWARE_CODE ? CODE_HIDDEN
+                                                          : forms::FIELD_OPT_SKIP;
+  forms::DefineField(field, is_list ? forms::FIELD_LIST : forms::FIELD_MASKED, is_list ? LIST_STATE : DISPLAY_STATE,
+                     options, row.help, row.label_at.row, row.label_at.col, row.label, row.at.row, row.at.col,
+                     row.width, NONE, NONE);
+  if (is_list) {
+    const platform::ListState items = make_option_list(row.options);
+    forms::DefineListField(field, NONE, PICK_ROW, PICK_COL, row.pick_height, row.pick_width, PICK_STYLE, PICK_FLAGS, 0,
+                           &items, nullptr, NONE, NONE, NONE, NONE);
+  } else {
+    forms::DefineMaskedField(field, nullptr, row.mask, row.display_template, NONE);
+  }
+}
+
+bool blank(F f) {
+  const forms::FieldRecord* field = question_field(f);
+  return field && (field->state & forms::FIELD_STATE_BLANK);
+}
+
+uint8_t option(F f) { return static_cast<uint8_t>(personality::option_of(questionnaire_form, field_index(f))); }
+
+// Two option indexes in one byte, the first in the high nibble; `plus`
+// is added to each (1 where the key counts from one).
+uint8_t nibbles(F high, F low, int plus = 0) {
+  return static_cast<uint8_t>(((option(high) + plus) & 0x0F) << 4 | ((option(low) + plus) & 0x0F));
+}
+
+void select(F f, int index) {
+  if (forms::FieldRecord* field = question_field(f)) personality::select_option(*field, static_cast<int16_t>(index));
+}
+
+void select_nibbles(F high, F low, uint8_t byte, int minus = 0) {
+  select(high, (byte >> 4) - minus);
+  select(low, (byte & 0x0F) - minus);
+}
+
+// Draws every field of the questionnaire when its window is open, whichever
+// form the editor holds.
+void redraw_questionnaire() {
+  if (!questionnaire_form || !platform::IsWindowOpen(questionnaire_form->window)) return;
+  forms::FormRecord* former = forms::current_form;
+  forms::current_form = questionnaire_form;
+  forms::RedrawForm(true);
+  forms::current_form = former;
+}
+
+}  // namespace
+
+forms::FieldRecord* question_field(QuestionField f) {
+  return personality::field_of(questionnaire_form, field_index(f));
+}
+
+forms::FormRecord* build_questionnaire_form() {
+  forms::FormRecord* form =
+      forms::CreateForm(MSG_FORM_TITLE, static_cast<uint8_t>(platform::WorkAreaTop() | EXPLICIT_PLACEMENT), 0,
+                        FORM_HEIGHT, FORM_WIDTH, FORM_BORDER, QUESTION_FIELD_COUNT, 0, QUESTION_FIELD_COUNT - 1, NONE);
+  if (!form) return nullptr;
+  for (const QuestionRow& row : ROWS) define_row(form->fields[static_cast<size_t>(field_index(row.name))], row);
+  forms::LinkFormFields(*form, 0, true);
+  return form;
+}
+
+void build_config_key(ConfigKey& key) {
+  const uint8_t country = option(F::COUNTRY);
+  const uint8_t band = option(F::BAND);
+  key[0] = country <= 6 ? country : 0xFF;
+  key[1] = static_cast<uint8_t>(option(F::SPACING) + 1);
+  key[2] = band < std::size(BAND_BYTES) ? BAND_BYTES[band] : 0xFF;
+  key[3] = nibbles(F::STABILITY, F::RF_POWER, 1);
+  key[4] = nibbles(F::CONTROL_HEAD, F::VERSION, 1);
+  key[5] = nibbles(F::CTCSS, F::SELCALL);
+  key[6] = nibbles(F::INSTALLATION_KIT, F::MICROPHONE);
+  key[7] = nibbles(F::SPEAKER, F::NOISE_BLANKER);
+  key[8] = nibbles(F::EQUIPMENT_LABEL, F::POWER_SWITCH);
+  key[9] = nibbles(F::SYSTEMS, F::MUTE);
+  key[10] = 0;
+}
+
+void build_tech_code(std::string& out) {
+  static constexpr char SPACING_LETTERS[] = "SRVX";
+  static constexpr const char* BAND_CODES[] = {"E0", "B0", "A9", "K1", "K2", "TM", "T4", "U0", "W1", "W4"};
+  // The one-character answers from position 5 on: the digit base of each.
+  struct Digit {
+    F field;
+    char base;
+  };
+  static constexpr Digit DIGITS[] = {
+      {F::STABILITY, '1'}, {F::RF_POWER, '1'},      {F::CONTROL_HEAD, '1'},     {F::VERSION, '1'},
+      {F::CTCSS, '0'},     {F::SELCALL, '0'},       {F::INSTALLATION_KIT, '0'}, {F::MICROPHONE, '0'},
+      {F::SPEAKER, '0'},   {F::NOISE_BLANKER, '0'}, {F::EQUIPMENT_LABEL, '0'},  {F::POWER_SWITCH, '0'},
+      {F::SYSTEMS, '0'},   {F::MUTE, '0'},
+  };
+
+  out.assign(TECH_CODE_LENGTH, '-');
+  if (const uint8_t country = option(F::COUNTRY); !blank(F::COUNTRY) && country <= 6) {
+    out[0] = '0';
+    out[1] = static_cast<char>('0' + country);
+  }
+  if (const uint8_t spacing = option(F::SPACING); !blank(F::SPACING) && spacing < 4) out[2] = SPACING_LETTERS[spacing];
+  if (const uint8_t band = option(F::BAND); !blank(F::BAND) && band < std::size(BAND_CODES)) {
+    out[3] = BAND_CODES[band][0];
+    out[4] = BAND_CODES[band][1];
+  }
+  size_t position = 5;
+  for (const Digit& d : DIGITS) {
+    if (!blank(d.field)) out[position] = static_cast<char>(d.base + option(d.field));
+    ++position;
+  }
+  out[TECH_CODE_LENGTH - 1] = '0';
+}
+
+std::string hardware_code_text(uint32_t serial) {
+  const auto& p = personality::HARDWARE_CODE_PREFIX;
+  return platform::FormatText("%02x%02x%02x%01x%05ld", {p[0], p[1], p[2], p[3], static_cast<long>(serial)});
+}
+
+int count_unanswered() {
+  int n = 0;
+  for (int i = 0; i < QUESTION_FIELD_COUNT; ++i) n += blank(static_cast<F>(i)) ? 1 : 0;
+  return n;
+}
+
+void check_answers() {
+  if (!questionnaire_form) return;
+  if (const int unanswered = count_unanswered(); unanswered != 0) {
+    platform::ShowMessage(MSG_UNANSWERED_QUESTIONS, 0, 0, {unanswered});
+    return;
+  }
+  ConfigKey key{};
+  build_config_key(key);
+  uint32_t serial = 0;
+  int16_t message = 0;
+  if (find_serial_by_config(key, serial, message) != 0) {
+    if (message != 0) platform::ShowMessage(message, 0, 0);
+    return;
+  }
+  personality::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), hardware_code_text(serial));
+  redraw_questionnaire();
+}
+
+void refresh_answers() {
+  if (!questionnaire_form) return;
+  // Once shown, the code stays shown: a later change of an answer leaves the
+  // code field as it is.
+  if (count_unanswered() == 0) {
+    question_field(F::HARDWARE_CODE)->options = forms::FIELD_OPT_SKIP;
+    question_field(F::MANUFACTURER)->options = 0;
+  }
+  redraw_questionnaire();
+}
+
+void apply_config_key(const ConfigKey& key) {
+  if (!questionnaire_form) return;
+  select(F::COUNTRY, key[0] <= 6 ? key[0] : 0);
+  select(F::SPACING, key[1] - 1);
+  const auto* band = std::find(std::begin(BAND_BYTES), std::end(BAND_BYTES), key[2]);
+  select(F::BAND, band == std::end(BAND_BYTES) ? 0 : static_cast<int>(band - std::begin(BAND_BYTES)));
+  select_nibbles(F::STABILITY, F::RF_POWER, key[3], 1);
+  select_nibbles(F::CONTROL_HEAD, F::VERSION, key[4], 1);
+  select_nibbles(F::CTCSS, F::SELCALL, key[5]);
+  select_nibbles(F::INSTALLATION_KIT, F::MICROPHONE, key[6]);
+  select_nibbles(F::SPEAKER, F::NOISE_BLANKER, key[7]);
+  select_nibbles(F::EQUIPMENT_LABEL, F::POWER_SWITCH, key[8]);
+  select_nibbles(F::SYSTEMS, F::MUTE, key[9]);
+  for (forms::FieldRecord& field : questionnaire_form->fields) field.state &= ~forms::FIELD_STATE_BLANK;
+  refresh_answers();
+}
+
+uint8_t get_eeprom_band() {
+  // The image numbers the 425-450 MHz band after the others.
+  static constexpr uint8_t EEPROM_BANDS[] = {0, 1, 2, 3, 4, 5, 9, 6, 7, 8};
+  const uint8_t band = option(F::BAND);
+  return band < std::size(EEPROM_BANDS) ? EEPROM_BANDS[band] : 0;
+}
+
+}  // namespace hwselect
