@@ -233,6 +233,13 @@ void build_tech_code(std::string& out) {
   out[TECH_CODE_LENGTH - 1] = '0';
 }
 
+void rebuild_tech_code() {
+  if (!questionnaire_form) return;
+  std::string code;
+  build_tech_code(code);
+  personality::set_text(questionnaire_form, field_index(QuestionField::TECH_CODE), code);
+}
+
 std::string hardware_code_text(uint32_t serial) {
   const auto& p = personality::HARDWARE_CODE_PREFIX;
   return platform::FormatText("%02x%02x%02x%01x%05ld", {p[0], p[1], p[2], p[3], static_cast<long>(serial)});

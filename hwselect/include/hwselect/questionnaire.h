@@ -60,6 +60,8 @@ void build_config_key(ConfigKey& key);
 // The 20 TechCode characters of the current answers, '-' in the places of
 // an unanswered question; `out` may be field 3's value.
 void build_tech_code(std::string& out);
+// The TechCode of the current answers into field 3.
+void rebuild_tech_code();
 // The twelve-digit hardware code of a serial: "8470003" and five digits.
 std::string hardware_code_text(uint32_t serial);
 

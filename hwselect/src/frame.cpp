@@ -1,0 +1,218 @@
+#include "hwselect/frame.h"
+
+#include "forms/help.h"
+#include "forms/messages.h"
+#include "forms/screen.h"
+#include "hwselect/code_files.h"
+#include "hwselect/questionnaire.h"
+#include "hwselect/selector.h"
+#include "platform/bios.h"
+#include "platform/boxes.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/driver.h"
+#include "platform/keys.h"
+#include "platform/library_messages.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "programmer/form_tools.h"
+#include "programmer/program_frame.h"
+
+namespace hwselect {
+namespace {
+
+namespace dos = platform::dos;
+using forms::FormRecord;
+
+constexpr int16_t MSG_TITLE = 2, MSG_VERSION = 3, MSG_EXIT_QUESTION = 4, MSG_KEY_LINE = 5;
+// At start-up: a code file missing or damaged.
+constexpr int16_t MSG_NO_CODE_FILE = 108, MSG_DAMAGED_CODE_FILE = 110;
+constexpr int16_t MSG_DAMAGED_CONFIG_FILE = 111, MSG_NO_CONFIG_FILE = 112;
+constexpr int16_t HELP_EXIT_QUESTION = 22;
+constexpr int TITLE_BAR_TYPE = 3;
+constexpr const char* START_LINE_1 = "Hardware order program for ZLP WQ530.";
+constexpr const char* START_LINE_2 = "Orthen";
+
+// The critical-error handler's messages.
+constexpr int16_t MSG_WRITE_PROTECTED = 81, MSG_READ_ERROR = 83, MSG_GENERAL_FAILURE = 84;
+constexpr int16_t MSG_UNKNOWN_DISK_ERROR = 85, MSG_PRINTER_NOT_CONNECTED = 86;
+constexpr int16_t MSG_OUT_OF_PAPER = 87, MSG_NOT_ON_LINE = 88, MSG_UNKNOWN_DEVICE_ERROR = 89;
+
+// A code file is usable when it opens and its sum matches; otherwise the
+// message that says which file and what is wrong.
+int16_t check_code_file(const char* name, int16_t missing, int16_t damaged) {
+  int16_t handle = -1;
+  if (dos::Open(name, dos::OPEN_READ, handle) != 0) return missing;
+  const int32_t difference = check_data_file_sum(handle, SUM_CHECK);
+  dos::Close(handle);
+  return difference != 0 ? damaged : 0;
+}
+
+// The title bar goes for good: the questionnaire and the status line have
+// the whole screen.
+void give_screen_to_work_area() {
+  const int top = platform::WorkAreaTop();
+  platform::CloseTitleBar();
+  platform::FillScreenArea(0, 0, top, platform::SCREEN_COLS, platform::BackgroundChar(), 0);
+  platform::SetWorkAreaTop(0);
+  int rows = 0, cols = 0;
+  platform::GetScreenSize(rows, cols);
+  status_row = static_cast<uint8_t>(rows - 1);
+}
+
+// --- The editor's function keys --------------------------------------------------------
+
+void redraw_fields() { programmer::redraw_form_fields(true); }
+
+void code_key() { redraw_fields(); }
+void eeprom_key() {
+  redraw_fields();
+}
+void file_key() { redraw_fields(); }
+void print_all_key() { redraw_fields(); }
+void print_key() { redraw_fields(); }
+void valid_key() { check_answers(); }
+
+// After every edit the technical code follows the answers.
+int16_t rebuild_codes(FormRecord&, uint8_t) {
+  rebuild_tech_code();
+  refresh_answers();
+  return 0;
+}
+
+void refuse_plan_fixed_field() { platform::ShowMessage(platform::LIB_PLAN_FIXED, 0, 0); }
+
+constexpr programmer::EditorHotKey SELECTOR_HOT_KEYS[] = {
+    {platform::LK_F2, code_key},      {platform::LK_F4, eeprom_key}, {platform::LK_FILE, file_key},
+    {platform::LK_F7, print_all_key}, {platform::LK_F8, print_key},  {platform::LK_F10, valid_key},
+};
+
+}  // namespace
+
+const char* status_label(int16_t feature_level) {
+  return feature_level == 3 || feature_level == 4 ? "EEPROM" : "      ";
+}
+
+const programmer::EditorConfig& selector_editor_config() {
+  static constexpr programmer::EditorConfig config{
+      .keys = programmer::EDITOR_KEYS,
+      .hot_keys = SELECTOR_HOT_KEYS,
+      .skipped_form_keys = programmer::SKIPPED_FORM_KEYS,
+      .refuse_fixed_field = refuse_plan_fixed_field,
+      .check_edited_field = rebuild_codes,
+  };
+  return config;
+}
+
+uint16_t edit_selector_form(FormRecord& form, uint16_t run_flags) {
+  return programmer::edit_form(form, run_flags, selector_editor_config());
+}
+
+int run_selector_form_chain(const platform::ListState& chain, platform::ListItem* start, uint16_t run_flags,
+                            const programmer::ChainCallback& callback) {
+  return programmer::run_form_chain(chain, start, run_flags, callback, selector_editor_config());
+}
+
+dos::CriticalReply on_selector_critical_error(uint16_t device_error_word, uint16_t error_code,
+                                              const std::string&) {
+  // Aborting would end the program with the terminal in the state the
+  // screen left it and the answers lost: every fault fails the call.
+  const dos::CriticalReply fail{dos::CriticalAction::Fail, -1};
+  if (!(device_error_word & dos::DEVICE_CHARACTER)) {
+    switch (error_code) {
+      case dos::CRIT_WRITE_PROTECTED: programmer::show_handler_message(MSG_WRITE_PROTECTED); return fail;
+      case dos::CRIT_DRIVE_NOT_READY:
+        platform::ConsoleWrite(" Drive not ready! - Insert disk. \n Press a key to continue. \n");
+        platform::ConsoleReadKey();
+        return fail;
+      case dos::CRIT_DATA_ERROR:
+      case dos::CRIT_SECTOR_NOT_FOUND: programmer::show_handler_message(MSG_READ_ERROR); return fail;
+      case dos::CRIT_GENERAL_FAILURE: programmer::show_handler_message(MSG_GENERAL_FAILURE); return fail;
+      default: programmer::show_handler_message(MSG_UNKNOWN_DISK_ERROR); return fail;
+    }
+  }
+  switch (error_code) {
+    case dos::CRIT_DRIVE_NOT_READY:
+      // Only the printer probe says so; during a printout the printing
+      // code reports it.
+      if (printer_test_active == 1) {
+        programmer::show_handler_message(MSG_PRINTER_NOT_CONNECTED);
+        return {dos::CriticalAction::Fail, 2};
+      }
+      return {dos::CriticalAction::Fail, 1};
+    case dos::CRIT_OUT_OF_PAPER: programmer::show_handler_message(MSG_OUT_OF_PAPER); return fail;
+    case dos::CRIT_WRITE_FAULT: programmer::show_handler_message(MSG_NOT_ON_LINE); return fail;
+    default: programmer::show_handler_message(MSG_UNKNOWN_DEVICE_ERROR); return {dos::CriticalAction::Fail, 0};
+  }
+}
+
+void wait_by_clock(int16_t n) {
+  if (n == 0) return;
+  const int16_t target = n > 0 ? static_cast<int16_t>(n * 100) : static_cast<int16_t>(-n);
+  platform::FlushScreen();
+  int previous = platform::GetTimeOfDay().hundredths;
+  int total = 0;
+  while (total < target) {
+    platform::CurrentClock().SleepMs(10);
+    const int now = platform::GetTimeOfDay().hundredths;
+    total += now - previous + (now < previous ? 100 : 0);
+    previous = now;
+  }
+}
+
+void run_questionnaire() {
+  platform::ShowWaitBox();
+  const char* label = status_label(FEATURE_LEVEL);
+  questionnaire_form = build_questionnaire_form();
+  FormRecord& form = *questionnaire_form;
+  form.fields[form.first].previous = forms::LEAVE_PREVIOUS_FORM;
+  form.fields[form.last].next = forms::LINK_NONE;
+
+  platform::ListState chain;
+  platform::PushList();
+  platform::SetListCompare(platform::CompareAlwaysLess);
+  platform::AddListItem("", questionnaire_form);
+  platform::SaveList(chain);
+  platform::PopList();
+
+  programmer::show_status_line(status_row, 1, MSG_KEY_LINE, {label});
+  for (;;) {
+    run_selector_form_chain(chain, chain.head, forms::RUN_ACCEPT_STATE_8 | forms::RUN_PROGRAM_CHAIN);
+    forms::PushHelp(HELP_EXIT_QUESTION);
+    const bool yes = platform::ConfirmExit(MSG_EXIT_QUESTION);
+    forms::PopHelp();
+    if (yes) return;
+  }
+}
+
+int hardware_selector_main(int argc, char** argv) {
+  job_drive = programmer::parse_job_drive(argc, argv);
+  platform::SetVideoMode(3);
+  dos::InstallCriticalErrorHandler(on_selector_critical_error);
+  forms::SetMessageCatalogue(HWSELECT_MESSAGES, HWSELECT_MESSAGES_COUNT);
+  platform::SetBannerLines(START_LINE_1, START_LINE_2);
+  forms::SetMessageFileName(SELECTOR_MESSAGE_FILE);
+  forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE, SELECTOR_HELP_FILE);
+
+  platform::WindowHandle bar = platform::TitleBarWindow();
+  platform::SelectWindow(bar);
+  platform::PutText(1, 1, SELECTOR_CODE_NUMBER, 2);
+  platform::UpdateWindow(bar);
+  platform::StopIdleCall();
+
+  int16_t message = check_code_file(CONFIG_FILE, MSG_NO_CONFIG_FILE, MSG_DAMAGED_CONFIG_FILE);
+  if (message == 0) message = check_code_file(CODE_FILE, MSG_NO_CODE_FILE, MSG_DAMAGED_CODE_FILE);
+  if (message != 0) {
+    platform::ShowMessage(message, 0, 0);
+    forms::ExitScreen();
+    return 0;
+  }
+  wait_by_clock(1);
+  give_screen_to_work_area();
+  run_questionnaire();
+  forms::ExitScreen();
+  return 0;
+}
+
+}  // namespace hwselect
