@@ -4,6 +4,9 @@
 #include "forms/messages.h"
 #include "forms/screen.h"
 #include "hwselect/code_files.h"
+#include "hwselect/code_menu.h"
+#include "hwselect/hardware_jobs.h"
+#include "hwselect/order_information.h"
 #include "hwselect/questionnaire.h"
 #include "hwselect/selector.h"
 #include "platform/bios.h"
@@ -65,13 +68,26 @@ void give_screen_to_work_area() {
 
 void redraw_fields() { programmer::redraw_form_fields(true); }
 
-void code_key() { redraw_fields(); }
-void eeprom_key() {
+void code_key() {
+  run_code_menu(feature_level);
   redraw_fields();
 }
-void file_key() { redraw_fields(); }
-void print_all_key() { redraw_fields(); }
-void print_key() { redraw_fields(); }
+void eeprom_key() {
+  // (the image transfer joins here)
+  redraw_fields();
+}
+void file_key() {
+  run_selector_file_menu();
+  redraw_fields();
+}
+void print_all_key() {
+  if (feature_level == 5) print_all_hardware_codes();
+  redraw_fields();
+}
+void print_key() {
+  print_order_information();
+  redraw_fields();
+}
 void valid_key() { check_answers(); }
 
 // After every edit the technical code follows the answers.
@@ -163,7 +179,7 @@ void wait_by_clock(int16_t n) {
 
 void run_questionnaire() {
   platform::ShowWaitBox();
-  const char* label = status_label(FEATURE_LEVEL);
+  const char* label = status_label(feature_level);
   questionnaire_form = build_questionnaire_form();
   FormRecord& form = *questionnaire_form;
   form.fields[form.first].previous = forms::LEAVE_PREVIOUS_FORM;
@@ -186,7 +202,8 @@ void run_questionnaire() {
   }
 }
 
-int hardware_selector_main(int argc, char** argv) {
+int hardware_selector_main(int argc, char** argv, int16_t level) {
+  feature_level = level;
   job_drive = programmer::parse_job_drive(argc, argv);
   platform::SetVideoMode(3);
   dos::InstallCriticalErrorHandler(on_selector_critical_error);

@@ -7,11 +7,13 @@
 
 #include "platform/dos.h"
 #include "platform/list.h"
+#include "hwselect/selector.h"
 #include "programmer/form_editing.h"
 
 namespace hwselect {
 
-int hardware_selector_main(int argc, char** argv);
+// `level` is the build's FEATURE_LEVEL; tests run other levels.
+int hardware_selector_main(int argc, char** argv, int16_t level = FEATURE_LEVEL);
 // Builds the questionnaire and runs it until the exit is confirmed.
 void run_questionnaire();
 

@@ -1,0 +1,7 @@
+#include "hwselect/hardware_jobs.h"
+
+namespace hwselect {
+
+void run_selector_file_menu() {}
+
+}  // namespace hwselect
