@@ -69,7 +69,7 @@ void give_screen_to_work_area() {
 void redraw_fields() { programmer::redraw_form_fields(true); }
 
 void code_key() {
-  run_code_menu(feature_level);
+  run_code_menu(active_feature_level);
   redraw_fields();
 }
 void eeprom_key() {
@@ -81,7 +81,7 @@ void file_key() {
   redraw_fields();
 }
 void print_all_key() {
-  if (feature_level == 5) print_all_hardware_codes();
+  if (active_feature_level == 5) print_all_hardware_codes();
   redraw_fields();
 }
 void print_key() {
@@ -179,7 +179,7 @@ void wait_by_clock(int16_t n) {
 
 void run_questionnaire() {
   platform::ShowWaitBox();
-  const char* label = status_label(feature_level);
+  const char* label = status_label(active_feature_level);
   questionnaire_form = build_questionnaire_form();
   FormRecord& form = *questionnaire_form;
   form.fields[form.first].previous = forms::LEAVE_PREVIOUS_FORM;
@@ -203,7 +203,7 @@ void run_questionnaire() {
 }
 
 int hardware_selector_main(int argc, char** argv, int16_t level) {
-  feature_level = level;
+  active_feature_level = level;
   job_drive = programmer::parse_job_drive(argc, argv);
   platform::SetVideoMode(3);
   dos::InstallCriticalErrorHandler(on_selector_critical_error);

@@ -4,7 +4,7 @@
 
 namespace hwselect {
 
-int16_t feature_level = FEATURE_LEVEL;
+int16_t active_feature_level = FEATURE_LEVEL;
 std::string job_drive;
 forms::FormRecord* questionnaire_form = nullptr;
 uint8_t status_row = platform::SCREEN_ROWS - 1;

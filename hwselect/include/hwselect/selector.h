@@ -20,7 +20,7 @@ constexpr const char* SELECTOR_HELP_FILE = "HWAREHLP.HLP";
 constexpr const char* SELECTOR_MESSAGE_FILE = "SYS$MSG.HWE";
 
 // The level of this run: FEATURE_LEVEL, or what a test starts it with.
-extern int16_t feature_level;
+extern int16_t active_feature_level;
 // "a:", "b:" or empty: the drive prefix of every job path.
 extern std::string job_drive;
 // The questionnaire; the answers live only in its fields.
