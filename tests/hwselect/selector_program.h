@@ -1,0 +1,64 @@
+// hwselect as a whole, in a process of its own on the memory display, in a
+// copy of the work directory that a test may change first.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/messages.h"
+#include "hwselect/frame.h"
+#include "hwselect/selector.h"
+#include "platform/dos.h"
+#include "platform/keys.h"
+#include "program_runner.h"
+#include "screen_session.h"
+
+namespace testsel {
+
+inline std::string Text(int n) { return hwselect::HWSELECT_MESSAGES[n]; }
+
+class SelectorProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work.CopyFrom(WQ_WORK_DIR);
+    std::filesystem::create_directories(work.Path() + "/zlp/wq530/jobs");
+  }
+
+  // Runs hwselect at `level` with the arguments; `keys` first, then a
+  // batch after each wait.
+  harness::ProgramResult Run(std::function<void(platform::ScriptedKeys&)> keys,
+                             std::vector<std::function<void(platform::ScriptedKeys&)>> then = {},
+                             std::vector<std::string> args = {}, int16_t level = hwselect::FEATURE_LEVEL,
+                             std::function<void()> setup = {}) {
+    harness::ProgramRun run;
+    run.setup = [this, setup] {
+      platform::dos::SetDriveMap({work.Path(), "", ""});
+      if (setup) setup();
+    };
+    run.program = [args, level] {
+      std::vector<std::string> storage = {"hwselect"};
+      storage.insert(storage.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (std::string& s : storage) argv.push_back(s.data());
+      argv.push_back(nullptr);
+      return hwselect::hardware_selector_main(static_cast<int>(storage.size()), argv.data(), level);
+    };
+    run.keys = std::move(keys);
+    run.then = std::move(then);
+    return harness::RunProgram(run);
+  }
+
+  harness::TempDir work;
+};
+
+inline void Esc(platform::ScriptedKeys& k) { k.Logical(platform::LK_ESC); }
+// Leaving with required questions unanswered: the second choice.
+inline void LeaveAnyway(platform::ScriptedKeys& k) { k.Logical(platform::LK_DOWN).Logical(platform::LK_ENTER); }
+// The exit question's answers: No comes first.
+inline void No(platform::ScriptedKeys& k) { k.Logical(platform::LK_ENTER); }
+inline void Yes(platform::ScriptedKeys& k) { k.Logical(platform::LK_DOWN).Logical(platform::LK_ENTER); }
+
+}  // namespace testsel

@@ -1,0 +1,222 @@
+// hwselect's frame: start-up and the checks of its code files, the
+// questionnaire loop and the exit question, the status line, the
+// critical-error handler and the wait on the clock.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "forms/messages.h"
+#include "hwselect/code_files.h"
+#include "hwselect/frame.h"
+#include "hwselect/selector.h"
+#include "platform/boxes.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "screen_session.h"
+#include "selector_program.h"
+
+namespace {
+
+namespace dos = platform::dos;
+using platform::LK_ENTER;
+using platform::ScriptedKeys;
+using testsel::Esc;
+using testsel::LeaveAnyway;
+using testsel::No;
+using testsel::SelectorProgramTest;
+using testsel::Text;
+using testsel::Yes;
+
+class Selector : public SelectorProgramTest {
+ protected:
+  // One record byte changed: the stored sum no longer matches.
+  void Damage(const std::string& name) {
+    std::fstream f(work.File(name), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(0);
+    char c = 0;
+    f.get(c);
+    f.seekp(0);
+    f.put(static_cast<char>(c ^ 0x01));
+  }
+};
+
+TEST_F(Selector, TitleBarShowsTheCodeNumberForASecondThenTheQuestionnaireHasTheScreen) {
+  harness::ProgramResult r = Run(nullptr, {Esc, LeaveAnyway, Yes});
+  EXPECT_EQ(r.exit_status, 0);
+  // The title bar with the selector's code number was presented before the
+  // questionnaire.
+  bool title_bar = false;
+  for (const harness::Snapshot& f : r.frames)
+    title_bar = title_bar || f.Text(2, 2, 14) == hwselect::SELECTOR_CODE_NUMBER;
+  EXPECT_TRUE(title_bar);
+  ASSERT_GE(r.snapshots.size(), 1u);
+  const harness::Snapshot& form = r.snapshots[0];
+  EXPECT_FALSE(form.Contains(hwselect::SELECTOR_CODE_NUMBER)) << form.Dump();
+  EXPECT_EQ(form.Find(Text(80)), 1) << form.Dump();  // the form's title, at its window's top
+  EXPECT_TRUE(form.Contains(Text(0)));
+  EXPECT_EQ(form.Row(24), "F1-Help    F2-CODE    F4-EEPROM    F5-FILE    F8-PRINT    F10-VALID    ESC-Exit ");
+}
+
+TEST_F(Selector, AtLevelFiveTheStatusLineHasNoEepromLabel) {
+  harness::ProgramResult r = Run(nullptr, {Esc, LeaveAnyway, Yes}, {}, 5);
+  ASSERT_GE(r.snapshots.size(), 1u);
+  EXPECT_EQ(r.snapshots[0].Row(24), "F1-Help    F2-CODE    F4-          F5-FILE    F8-PRINT    F10-VALID    ESC-Exit ");
+}
+
+struct FileFault {
+  const char* what;
+  std::vector<std::string> missing;
+  std::vector<std::string> damaged;
+  int message;
+};
+
+TEST_F(Selector, AMissingOrDamagedCodeFileEndsTheStartWithItsMessageAndStatusZero) {
+  const FileFault faults[] = {
+      {"no hware20", {"hware20.dta"}, {}, 112},
+      {"both missing: hware20 is checked first", {"hware20.dta", "hware12.dta"}, {}, 112},
+      {"hware20 damaged", {}, {"hware20.dta"}, 111},
+      {"no hware12", {"hware12.dta"}, {}, 108},
+      {"hware12 damaged after hware20 passed", {}, {"hware12.dta"}, 110},
+  };
+  for (const FileFault& f : faults) {
+    SCOPED_TRACE(f.what);
+    work.CopyFrom(WQ_WORK_DIR);
+    for (const std::string& name : f.missing) work.Remove(name);
+    for (const std::string& name : f.damaged) Damage(name);
+    harness::ProgramResult r = Run(nullptr, {Esc});
+    EXPECT_EQ(r.exit_status, 0);
+    ASSERT_EQ(r.snapshots.size(), 1u);
+    const std::string text = Text(f.message);
+    EXPECT_TRUE(r.snapshots[0].Contains(text.substr(0, 30))) << r.snapshots[0].Dump();
+    EXPECT_FALSE(r.snapshots[0].Contains(Text(80)));
+    EXPECT_FALSE(r.script_ended);
+  }
+}
+
+TEST_F(Selector, NoToTheExitQuestionKeepsTheAnswersAndYesEndsWithStatusZero) {
+  // The Marketing Country: the first item, then leave and say no.
+  harness::ProgramResult r = Run([](ScriptedKeys& k) { k.Logical(LK_ENTER).Logical(LK_ENTER); },
+                                 {Esc, LeaveAnyway, No, Esc, LeaveAnyway, Yes});
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_EQ(r.snapshots.size(), 6u);
+  EXPECT_TRUE(r.snapshots[0].Contains("Marketing Country International"));
+  // The edit rebuilt the technical code.
+  EXPECT_TRUE(r.snapshots[0].Contains("Tech Code   00 ----- ---- --- -----0")) << r.snapshots[0].Dump();
+  // Leaving with questions unanswered asks first, then the exit question.
+  EXPECT_TRUE(r.snapshots[1].Contains("17 fields must be filled in")) << r.snapshots[1].Dump();
+  EXPECT_TRUE(r.snapshots[2].Contains(Text(4))) << r.snapshots[2].Dump();
+  EXPECT_TRUE(r.snapshots[3].Contains("Marketing Country International"));
+  EXPECT_FALSE(r.snapshots[3].Contains(Text(4)));
+}
+
+TEST_F(Selector, F10CountsTheUnansweredQuestions) {
+  harness::ProgramResult r = Run([](ScriptedKeys& k) { k.Logical(platform::LK_F10); }, {Esc, Esc, LeaveAnyway, Yes});
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_GE(r.snapshots.size(), 1u);
+  EXPECT_TRUE(r.snapshots[0].Contains("There are 18 unanswered questions.")) << r.snapshots[0].Dump();
+}
+
+// --- The critical-error handler ---------------------------------------------------------
+
+class SelectorHandler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::SetMessageCatalogue(hwselect::HWSELECT_MESSAGES, hwselect::HWSELECT_MESSAGES_COUNT);
+    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
+    session.Keys().SetOnEmpty([this] {
+      shown.push_back(session.Now());
+      session.Keys().Logical(platform::LK_ESC);
+      return true;
+    });
+  }
+  void TearDown() override {
+    hwselect::printer_test_active = 0;
+    platform::SetMessageLookup(nullptr);
+    forms::SetMessageCatalogue(nullptr, 0);
+  }
+  harness::ScreenSession session;
+  std::vector<harness::Snapshot> shown;
+};
+
+struct Fault {
+  uint16_t word;
+  uint16_t code;
+  int16_t probing;  // printer_test_active
+  int message;      // -1 none
+  int reply_code;
+};
+
+TEST_F(SelectorHandler, EveryFaultFailsTheCallAfterItsMessage) {
+  const Fault faults[] = {
+      {0x0100, 0, 0, 81, -1},  {0x0000, 4, 0, 83, -1},  {0x0000, 8, 0, 83, -1}, {0x0100, 12, 0, 84, -1},
+      {0x0000, 7, 0, 85, -1},  {0x8000, 2, 1, 86, 2},   {0x8000, 2, 0, -1, 1},  {0x8000, 9, 0, 87, -1},
+      {0x8000, 10, 0, 88, -1}, {0x8000, 3, 0, 89, 0},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(testing::Message() << std::hex << f.word << " code " << f.code << " probing " << f.probing);
+    shown.clear();
+    hwselect::printer_test_active = f.probing;
+    dos::CriticalReply reply = hwselect::on_selector_critical_error(f.word, f.code, "X");
+    EXPECT_EQ(reply.action, dos::CriticalAction::Fail);
+    EXPECT_EQ(reply.code, f.reply_code);
+    if (f.message < 0) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string text = Text(f.message);
+    EXPECT_TRUE(shown[0].Contains(text.substr(0, text.find('\n')))) << shown[0].Dump();
+  }
+}
+
+TEST_F(SelectorHandler, DriveNotReadyAsksOnTheConsoleForAKey) {
+  platform::SetScreenCursor(20, 0);
+  dos::CriticalReply reply = hwselect::on_selector_critical_error(0x0000, 2, "A:");
+  EXPECT_EQ(reply.action, dos::CriticalAction::Fail);
+  EXPECT_EQ(reply.code, -1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text(20, 0, 33), " Drive not ready! - Insert disk. ");
+}
+
+TEST_F(SelectorHandler, AFailedCallWithCodeZeroStillFailsInTheFileLayer) {
+  dos::InstallCriticalErrorHandler(hwselect::on_selector_critical_error);
+  EXPECT_NE(dos::RaiseCriticalError(0x8000, 3, "LPT1"), 0);
+  EXPECT_EQ(dos::LastCriticalErrorCode(), 0);
+  dos::InstallCriticalErrorHandler(nullptr);
+}
+
+// --- Waiting on the clock ---------------------------------------------------------------
+
+struct Wait {
+  int16_t n;
+  int64_t start_ms;  // of the day
+  int64_t slept_ms;  // at least
+  int64_t at_most_ms;
+};
+
+TEST(WaitByClock, CountsHundredthsAcrossTheChangeOfSecond) {
+  const Wait waits[] = {
+      {0, 0, 0, 0},
+      {1, 950, 1000, 1010},  // from hundredths 95, across the second
+      {1, 0, 1000, 1010},
+      {-5, 990, 50, 60},
+      {3, 500, 3000, 3010},
+  };
+  for (const Wait& w : waits) {
+    SCOPED_TRACE(testing::Message() << "n " << w.n << " from " << w.start_ms);
+    platform::FakeClock clock(9 * 3600 * 1000 + w.start_ms);
+    platform::SetClock(&clock);
+    hwselect::wait_by_clock(w.n);
+    EXPECT_GE(clock.TotalSlept(), w.slept_ms);
+    EXPECT_LE(clock.TotalSlept(), w.at_most_ms);
+    platform::SetClock(nullptr);
+  }
+}
+
+}  // namespace
