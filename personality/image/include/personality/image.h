@@ -412,6 +412,9 @@ struct ChannelEntry {
   bool operator==(const ChannelEntry&) const = default;
 };
 
+// Bit 7 of an entry's byte 0: the channel does not receive.
+constexpr ImageField channel_rx_invalid_bit(uint16_t entry_address) { return image_bit(entry_address, 7); }
+
 uint16_t channel_entry_address(int channel, const ChannelRange& range);
 ChannelEntry read_channel_entry(const EepromImage& image, uint16_t address);
 // With no receive, bytes 0 and 1 become 0x80, 0 and the receive CTCSS 0;
