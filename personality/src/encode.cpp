@@ -446,10 +446,8 @@ ChannelEntry make_channel_entry(const ChannelRow& row) {
 std::span<const ToggleBit> toggle_bits() { return TOGGLE_BITS; }
 
 uint32_t read_version_number() {
-  uint32_t number = 0;
-  for (const char* c = forms::GetMessage(MSG_VERSION); c && *c; ++c)
-    if (*c >= '0' && *c <= '9') number = number * 10 + static_cast<uint32_t>(*c - '0');
-  return number;
+  const char* text = forms::GetMessage(MSG_VERSION);
+  return version_number_of(text ? text : "");
 }
 
 int parse_channel_number(std::string_view text) {

@@ -94,15 +94,7 @@ int16_t read_radio_image(EepromImage& image) {
   return LINK_OK;
 }
 
-int16_t write_radio_image(const EepromImage& image, uint16_t first) {
-  const size_t n = image_size_from(image[SIZE_ADDRESS]);
-  int16_t status = LINK_OK;
-  for (size_t address = first; address < n; ++address) {
-    status = write_radio_byte(static_cast<uint16_t>(address), image[address]);
-    if (status != LINK_OK) break;
-  }
-  return status;
-}
+int16_t write_radio_image(const EepromImage& image, uint16_t first) { return write_image_bytes(image, first); }
 
 int16_t transfer_radio_image(int mode) {
   if (mode == TRANSFER_READ) return read_transfer();

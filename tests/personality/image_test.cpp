@@ -247,6 +247,16 @@ TEST(MultiByteValues, BigEndianCodesReadBackUnsigned) {
   EXPECT_EQ(image[HARDWARE_CODE_ADDRESS], 0x9C);
 }
 
+TEST(MultiByteValues, AVersionNumberIsTheDigitsOfItsTextInOrder) {
+  const struct {
+    const char* text;
+    uint32_t number;
+  } cases[] = {
+      {"V3.00", 300}, {"V4.00", 400}, {"1a2 b3", 123}, {"V0.07", 7}, {"", 0}, {"Version", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(version_number_of(c.text), c.number) << c.text;
+}
+
 TEST(BitFields, WriteKeepsTheOtherBitsAndDropsExcessValueBits) {
   EepromImage image;
   image[SELCALL_OPTIONS_ADDRESS] = 0xFF;

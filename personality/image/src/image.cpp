@@ -292,6 +292,13 @@ void write_serial_number(EepromImage& image, uint32_t serial) {
   write_field(image, SERIAL_HIGH_NIBBLE, serial >> 16 & 0x0F);
 }
 
+uint32_t version_number_of(std::string_view text) {
+  uint32_t number = 0;
+  for (const char c : text)
+    if (c >= '0' && c <= '9') number = number * 10 + static_cast<uint32_t>(c - '0');
+  return number;
+}
+
 uint16_t read_big_endian(const EepromImage& image, uint16_t address) {
   return static_cast<uint16_t>(image[address] << 8 | image[address + 1]);
 }

@@ -53,8 +53,8 @@ struct ToggleBit {
 };
 std::span<const ToggleBit> toggle_bits();
 
-// The number made of the decimal digits of the program's version text
-// ("V4.00" gives 400): what the encoder writes as the serial number.
+// version_number_of the program's version text: what the encoder writes as
+// the serial number.
 uint32_t read_version_number();
 
 // A channel number as its field shows it: the decimal text, or the empty

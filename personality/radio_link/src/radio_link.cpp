@@ -1,5 +1,6 @@
 #include "personality/radio_link.h"
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/serial.h"
@@ -116,6 +117,15 @@ int16_t write_radio_byte(uint16_t address, uint8_t byte) {
   if (send_and_wait_for_ack(address_high(address) | RADIO_WRITE_FLAG) != LINK_OK) return LINK_FAILED;
   if (send_and_wait_for_ack(address_low(address)) != LINK_OK) return LINK_FAILED;
   return send_and_wait_for_ack(byte);
+}
+
+int16_t write_image_bytes(const EepromImage& image, uint16_t first) {
+  const size_t n = image.size_in_use();
+  for (size_t address = first; address < n; ++address) {
+    const int16_t status = write_radio_byte(static_cast<uint16_t>(address), image[address]);
+    if (status != LINK_OK) return status;
+  }
+  return LINK_OK;
 }
 
 }  // namespace personality

@@ -285,6 +285,10 @@ std::span<const NamedImageField> image_byte_map();
 // plant nibble keeps its value).
 uint32_t read_serial_number(const EepromImage& image);
 void write_serial_number(EepromImage& image, uint32_t serial);
+// The number made of the decimal digits of a version text, in order, other
+// characters skipped ("V4.00" gives 400): the programs write it where the
+// serial number goes.
+uint32_t version_number_of(std::string_view text);
 
 uint16_t read_big_endian(const EepromImage& image, uint16_t address);
 void write_big_endian(EepromImage& image, uint16_t address, uint16_t value);
@@ -407,6 +411,9 @@ struct ChannelEntry {
 
   bool operator==(const ChannelEntry&) const = default;
 };
+
+// Bit 7 of an entry's byte 0: the channel does not receive.
+constexpr ImageField channel_rx_invalid_bit(uint16_t entry_address) { return image_bit(entry_address, 7); }
 
 uint16_t channel_entry_address(int channel, const ChannelRange& range);
 ChannelEntry read_channel_entry(const EepromImage& image, uint16_t address);

@@ -65,5 +65,9 @@ int16_t wait_for_ack();
 // comes, also when it is 0x06.
 int16_t read_radio_byte(uint16_t address, uint8_t& byte);
 int16_t write_radio_byte(uint16_t address, uint8_t byte);
+// Writes image bytes first..N-1 in order (N by the configuration nibble,
+// size_in_use()), stopping at the first byte that fails: the radio keeps
+// what was written before it. LINK_OK when every byte was acknowledged.
+int16_t write_image_bytes(const EepromImage& image, uint16_t first);
 
 }  // namespace personality
