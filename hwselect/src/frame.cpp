@@ -5,6 +5,7 @@
 #include "forms/screen.h"
 #include "hwselect/code_files.h"
 #include "hwselect/code_menu.h"
+#include "hwselect/hardware_image.h"
 #include "hwselect/hardware_jobs.h"
 #include "hwselect/order_information.h"
 #include "hwselect/questionnaire.h"
@@ -73,7 +74,7 @@ void code_key() {
   redraw_fields();
 }
 void eeprom_key() {
-  // (the image transfer joins here)
+  if (active_feature_level == 3 || active_feature_level == 4) transfer_hardware_image();
   redraw_fields();
 }
 void file_key() {

@@ -251,20 +251,25 @@ int count_unanswered() {
   return n;
 }
 
-void check_answers() {
-  if (!questionnaire_form) return;
-  if (const int unanswered = count_unanswered(); unanswered != 0) {
-    platform::ShowMessage(MSG_UNANSWERED_QUESTIONS, 0, 0, {unanswered});
-    return;
-  }
-  ConfigKey key{};
+bool refuse_unanswered() {
+  const int unanswered = count_unanswered();
+  if (unanswered != 0) platform::ShowMessage(MSG_UNANSWERED_QUESTIONS, 0, 0, {unanswered});
+  return unanswered != 0;
+}
+
+bool look_up_answers(ConfigKey& key, uint32_t& serial) {
   build_config_key(key);
-  uint32_t serial = 0;
   int16_t message = 0;
-  if (find_serial_by_config(key, serial, message) != 0) {
-    if (message != 0) platform::ShowMessage(message, 0, 0);
-    return;
-  }
+  if (find_serial_by_config(key, serial, message) == 0) return true;
+  if (message != 0) platform::ShowMessage(message, 0, 0);
+  return false;
+}
+
+void check_answers() {
+  if (!questionnaire_form || refuse_unanswered()) return;
+  ConfigKey key{};
+  uint32_t serial = 0;
+  if (!look_up_answers(key, serial)) return;
   personality::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), hardware_code_text(serial));
   redraw_questionnaire();
 }

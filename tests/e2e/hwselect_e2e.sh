@@ -20,7 +20,8 @@ run_on_radio() {
   tmux_start 80 25 "$wrapper"
 }
 
-start_test_radio "$RADIO"
+# A Mask 4 control program: the image's first channel is channel 1.
+start_test_radio "$RADIO" --control-code 22330
 run_on_radio "$SELECTOR"
 wait_for "the title bar" screen_has "7741 509 21924"
 wait_for "the questionnaire" screen_has "WQ530 Hardware Editor"

@@ -2,6 +2,7 @@
 // answers, the reverse step from a key, the band of the image, and the F10
 // check against code files made by the data builder.
 #include "hwselect/questionnaire.h"
+#include "questionnaire_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,83 +37,7 @@ constexpr ConfigKey FIRST_ANSWERS = {0x00, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0
 constexpr ConfigKey GERMANY = {0x03, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0, 0};
 const std::string FIRST_TECH_CODE = "00SE01111" + std::string(11, '0');
 
-class Questionnaire : public ::testing::Test {
- protected:
-  Questionnaire() {
-    forms::SetMessageCatalogue(HWSELECT_MESSAGES, HWSELECT_MESSAGES_COUNT);
-    // Boxes read their texts through the message hook, as after start-up.
-    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
-    questionnaire_form = build_questionnaire_form();
-  }
-  ~Questionnaire() override {
-    if (questionnaire_form) {
-      if (platform::IsWindowOpen(questionnaire_form->window)) platform::CloseWindow(questionnaire_form->window);
-      if (forms::current_form == questionnaire_form) forms::current_form = nullptr;
-      forms::DestroyForm(questionnaire_form);
-      questionnaire_form = nullptr;
-    }
-    dos::ResetDos();
-    platform::SetMessageLookup(nullptr);
-    forms::SetMessageCatalogue(nullptr, 0);
-  }
-
-  static forms::FieldRecord& Field(F f) { return *question_field(f); }
-  // As the pick list answers a question: the item, and the blank bit gone.
-  static void Answer(F f, int option) {
-    personality::select_option(Field(f), static_cast<int16_t>(option));
-    forms::UpdateFieldState(Field(f), forms::EDIT_ACCEPTED);
-  }
-  static void AnswerAllFirst() {
-    for (int i = 0; i < QUESTION_FIELD_COUNT; ++i)
-      if (question_field(static_cast<F>(i))->type == forms::FIELD_LIST) Answer(static_cast<F>(i), 0);
-  }
-  static ConfigKey Key() {
-    ConfigKey key{};
-    build_config_key(key);
-    return key;
-  }
-  static std::string TechCode() {
-    std::string code;
-    build_tech_code(code);
-    return code;
-  }
-  static int Option(F f) { return personality::find_option_index(Field(f)); }
-
-  void Show() {
-    ASSERT_GE(forms::OpenFormWindow(*questionnaire_form), 0);
-    platform::SelectWindow(questionnaire_form->window);
-    forms::current_form = questionnaire_form;
-    forms::RedrawForm(true);
-  }
-  // Screen text at (row, col) of the form's content.
-  std::string Shown(int row, int col, int n) const {
-    int r = 0, c = 0;
-    platform::GetWindowOrigin(questionnaire_form->window, r, c);
-    return session.Now().Text(r + row, c + col, n);
-  }
-  std::string ShownValue(F f) const {
-    const forms::FieldRecord& field = *question_field(f);
-    return Shown(field.row, field.col, field.width);
-  }
-  // Both code files in the current drive, from entries of the data builder.
-  void WriteCodeFiles(const std::vector<databuild::HardwareCodeEntry>& entries) {
-    dos::SetDriveMap({drive.Path(), "", ""});
-    databuild::HardwareFiles files = databuild::BuildHardwareFiles(entries);
-    drive.Write(CONFIG_FILE, files.configs);
-    drive.Write(CODE_FILE, files.codes);
-  }
-  // Runs F10 and gives the screens of the message boxes it showed, each
-  // closed with the continue key.
-  std::vector<harness::Snapshot> CheckAnswers() {
-    for (int k = 0; k < 3; ++k) session.Then([](platform::ScriptedKeys& keys) { keys.Logical(platform::LK_ESC); });
-    const size_t before = session.Snapshots().size();
-    EXPECT_TRUE(session.Run([] { check_answers(); }));
-    return {session.Snapshots().begin() + static_cast<std::ptrdiff_t>(before), session.Snapshots().end()};
-  }
-
-  harness::ScreenSession session;
-  harness::TempDir drive;
-};
+class Questionnaire : public testsel::QuestionnaireTest {};
 
 // --- The form
 // ----------------------------------------------------------------------

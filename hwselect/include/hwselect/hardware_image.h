@@ -55,6 +55,17 @@ void fill_hardware_image(personality::EepromImage& image, const HardwareImageAns
 // The selector's one image, kept for the whole run.
 personality::EepromImage& selector_image();
 
+// The selector's image of the current answers and the serial their
+// configuration has in "hware20.dta". Callers make sure every question is
+// answered and set the body checksum.
+void build_eeprom_image(uint16_t serial);
+
+// F4: the image of the answers, with the radio's checksum, to the radio.
+// Unanswered questions, or a configuration the code file does not hold,
+// say so and send nothing; a radio that does not take every byte gives
+// message 116.
+void transfer_hardware_image();
+
 // Sends bytes first..N-1 of the selector's image to the radio on COM1 and
 // closes the port again in every case. The selector never reads the radio;
 // a port that cannot be opened shows as the first byte not acknowledged.

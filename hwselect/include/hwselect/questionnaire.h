@@ -67,6 +67,11 @@ std::string hardware_code_text(uint32_t serial);
 
 // Questions (fields 0 to 19) still blank.
 int count_unanswered();
+// True, after message 60 with their number, while questions are unanswered.
+bool refuse_unanswered();
+// The key of the answers and the serial "hware20.dta" holds for it: false,
+// after the lookup's message (71 or 100), when it holds none.
+bool look_up_answers(ConfigKey& key, uint32_t& serial);
 // F10: message 60 while questions are unanswered; otherwise the code of
 // the answers into field 1, or the lookup's message when there is none.
 void check_answers();

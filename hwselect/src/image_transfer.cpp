@@ -1,0 +1,58 @@
+// The image of the questionnaire's answers, and F4, which sends it.
+#include "forms/messages.h"
+#include "hwselect/code_files.h"
+#include "hwselect/hardware_image.h"
+#include "hwselect/questionnaire.h"
+#include "hwselect/selector.h"
+#include "personality/field_values.h"
+#include "personality/radio_link.h"
+#include "platform/boxes.h"
+
+namespace hwselect {
+namespace {
+
+constexpr int16_t MSG_VERSION = 3;
+constexpr int16_t MSG_NO_DATA_FROM_MOBILE = 116;
+
+uint8_t answer(QuestionField f) {
+  return static_cast<uint8_t>(personality::option_of(questionnaire_form, field_index(f)));
+}
+
+// No answer from the radio; when the lead itself failed (a device that
+// does not open, a line hung up) the reason goes with it.
+void show_no_data_from_mobile() {
+  const std::string& reason = personality::radio_port_error();
+  if (reason.empty()) platform::ShowMessage(MSG_NO_DATA_FROM_MOBILE, 0, 0);
+  else platform::ShowMessageText(std::string(forms::GetMessage(MSG_NO_DATA_FROM_MOBILE)) + "\n\n" + reason, 0, 0);
+}
+
+}  // namespace
+
+void build_eeprom_image(uint16_t serial) {
+  HardwareImageAnswers answers;
+  answers.band = get_eeprom_band();
+  answers.spacing = answer(QuestionField::SPACING);
+  answers.ctcss = answer(QuestionField::CTCSS);
+  answers.selcall = answer(QuestionField::SELCALL);
+  answers.version = answer(QuestionField::VERSION);
+  fill_hardware_image(selector_image(), answers, serial,
+                      personality::version_number_of(forms::GetMessage(MSG_VERSION)));
+}
+
+void transfer_hardware_image() {
+  if (refuse_unanswered()) return;
+  platform::ShowWaitBox(0, 0);
+  ConfigKey key{};
+  uint32_t serial = 0;
+  if (!look_up_answers(key, serial)) {
+    platform::HideWaitBox();
+    return;
+  }
+  build_eeprom_image(static_cast<uint16_t>(serial));
+  personality::set_radio_checksum(selector_image());
+  const int16_t result = send_eeprom_image(0);
+  platform::HideWaitBox();
+  if (result != 0) show_no_data_from_mobile();
+}
+
+}  // namespace hwselect
