@@ -350,18 +350,13 @@ int16_t check_selector_printer() {
 }
 
 void print_order_information() {
-  if (const int unanswered = count_unanswered(); unanswered != 0) {
-    platform::ShowMessage(MSG_UNANSWERED_QUESTIONS, 0, 0, {unanswered});
-    return;
-  }
-  ConfigKey key{};
-  build_config_key(key);
+  if (refuse_unanswered()) return;
   std::string tech_code;
   build_tech_code(tech_code);
+  ConfigKey key{};
   uint32_t serial = 0;
-  int16_t message = 0;
-  const bool found = find_serial_by_config(key, serial, message) == 0;
-  if (!found && message != 0) platform::ShowMessage(message, 0, 0);
+  // Without a code the printout still goes, and says so.
+  const bool found = look_up_answers(key, serial);
 
   platform::SetLpt1Timeout(TIMEOUT_WHILE_PRINTING);
   if (check_selector_printer() != 0) {
