@@ -188,5 +188,11 @@ ProgramResult RunProgram(const ProgramRun& run) {
   return result;
 }
 
-}  // namespace harness
+int CallMain(std::vector<std::string> args, const std::function<int(int, char**)>& main) {
+  std::vector<char*> argv;
+  for (std::string& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  return main(static_cast<int>(args.size()), argv.data());
+}
 
+}  // namespace harness

@@ -58,6 +58,10 @@ class TempDir {
 
 ProgramResult RunProgram(const ProgramRun& run);
 
+// Calls a program's main with `args` as its command line (the program's
+// name first).
+int CallMain(std::vector<std::string> args, const std::function<int(int, char**)>& main);
+
 // Exit status of a child whose script ran out.
 constexpr int SCRIPT_ENDED_STATUS = 86;
 

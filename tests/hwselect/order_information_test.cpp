@@ -30,6 +30,7 @@
 #include "platform/printer_fake.h"
 #include "platform/window.h"
 #include "program_runner.h"
+#include "questionnaire_fixture.h"
 #include "screen_session.h"
 
 namespace {
@@ -110,12 +111,9 @@ std::string ReadHostFile(const std::string& path) {
   return s.str();
 }
 
-class OrderInformation : public ::testing::Test {
+class OrderInformation : public testsel::QuestionnaireTest {
  protected:
   OrderInformation() {
-    forms::SetMessageCatalogue(HWSELECT_MESSAGES, HWSELECT_MESSAGES_COUNT);
-    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
-    questionnaire_form = build_questionnaire_form();
     dos::SetDriveMap({drive.Path(), "", ""});
     dos::InstallCriticalErrorHandler(on_selector_critical_error);
     platform::SetPrinterFactory(printer.Factory());
@@ -131,41 +129,14 @@ class OrderInformation : public ::testing::Test {
     });
   }
   ~OrderInformation() override {
-    if (questionnaire_form) {
-      forms::DestroyForm(questionnaire_form);
-      questionnaire_form = nullptr;
-    }
     platform::ResetPrinter();
     dos::InstallCriticalErrorHandler(nullptr);
-    dos::ResetDos();
-    platform::SetMessageLookup(nullptr);
-    forms::SetMessageCatalogue(nullptr, 0);
   }
 
-  static forms::FieldRecord& Field(F f) { return *question_field(f); }
-  static void Answer(F f, int option) {
-    personality::select_option(Field(f), static_cast<int16_t>(option));
-    forms::UpdateFieldState(Field(f), forms::EDIT_ACCEPTED);
-  }
   static int OptionCount(F f) {
     int n = 0;
     for (const platform::ListItem* item = Field(f).ListVal()->list.head; item; item = item->next) ++n;
     return n;
-  }
-  static ConfigKey Key() {
-    ConfigKey key{};
-    build_config_key(key);
-    return key;
-  }
-  static std::string TechCode() {
-    std::string code;
-    build_tech_code(code);
-    return code;
-  }
-  void WriteCodeFiles(const std::vector<databuild::HardwareCodeEntry>& entries) {
-    databuild::HardwareFiles files = databuild::BuildHardwareFiles(entries);
-    drive.Write(CONFIG_FILE, files.configs);
-    drive.Write(CODE_FILE, files.codes);
   }
   size_t Shown(const std::string& text) const {
     return static_cast<size_t>(
@@ -189,8 +160,6 @@ class OrderInformation : public ::testing::Test {
     return ReadHostFile(drive.File("ORDER.SA"));
   }
 
-  harness::ScreenSession session;
-  harness::TempDir drive;
   FakePrinter printer;
   std::vector<int> timeouts;
   std::vector<int16_t> test_active;

@@ -39,12 +39,10 @@ class SelectorProgramTest : public ::testing::Test {
       if (setup) setup();
     };
     run.program = [args, level] {
-      std::vector<std::string> storage = {"hwselect"};
-      storage.insert(storage.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (std::string& s : storage) argv.push_back(s.data());
-      argv.push_back(nullptr);
-      return hwselect::hardware_selector_main(static_cast<int>(storage.size()), argv.data(), level);
+      std::vector<std::string> line = {"hwselect"};
+      line.insert(line.end(), args.begin(), args.end());
+      return harness::CallMain(
+          line, [level](int argc, char** argv) { return hwselect::hardware_selector_main(argc, argv, level); });
     };
     run.keys = std::move(keys);
     run.then = std::move(then);

@@ -64,12 +64,9 @@ class ProgramTest : public ::testing::Test {
       if (setup) setup();
     };
     run.program = [args] {
-      std::vector<std::string> storage = {"radioprog"};
-      storage.insert(storage.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (std::string& s : storage) argv.push_back(s.data());
-      argv.push_back(nullptr);
-      return programmer::radioprog_main(static_cast<int>(storage.size()), argv.data());
+      std::vector<std::string> line = {"radioprog"};
+      line.insert(line.end(), args.begin(), args.end());
+      return harness::CallMain(line, [](int argc, char** argv) { return programmer::radioprog_main(argc, argv); });
     };
     run.keys = std::move(keys);
     run.then = std::move(then);
