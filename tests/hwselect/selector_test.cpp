@@ -122,6 +122,29 @@ TEST_F(Selector, F10CountsTheUnansweredQuestions) {
   EXPECT_TRUE(r.snapshots[0].Contains("There are 18 unanswered questions.")) << r.snapshots[0].Dump();
 }
 
+// Every question its first answer, as the pick lists give them.
+void AnswerEveryQuestion(ScriptedKeys& k) {
+  for (int i = 0; i < 18; ++i) k.Logical(LK_ENTER).Logical(LK_ENTER);
+}
+
+TEST_F(Selector, F4SendsTheImageOnlyAtLevelsThreeAndFour) {
+  setenv("ZLP_COM1", work.File("no-such-lead").c_str(), 1);
+  for (int16_t level : {3, 4, 5}) {
+    SCOPED_TRACE(level);
+    harness::ProgramResult r = Run(
+        [](ScriptedKeys& k) {
+          AnswerEveryQuestion(k);
+          k.Logical(platform::LK_F4);
+        },
+        {Esc, Esc, Yes}, {}, level);
+    ASSERT_GE(r.snapshots.size(), 1u);
+    // No lead: a send shows that the mobile does not answer.
+    EXPECT_EQ(r.snapshots[0].Contains("No data is being received"), level != 5) << r.snapshots[0].Dump();
+    EXPECT_TRUE(r.snapshots[0].Contains("Tech Code   00 SE011 1100 000 000000"));
+  }
+  unsetenv("ZLP_COM1");
+}
+
 // --- The critical-error handler ---------------------------------------------------------
 
 class SelectorHandler : public ::testing::Test {
