@@ -158,8 +158,8 @@ void select_nibbles(F high, F low, uint8_t byte, int minus = 0) {
   select(low, (byte & 0x0F) - minus);
 }
 
-// Draws every field of the questionnaire when its window is open, whichever
-// form the editor holds.
+}  // namespace
+
 void redraw_questionnaire() {
   if (!questionnaire_form || !platform::IsWindowOpen(questionnaire_form->window)) return;
   forms::FormRecord* former = forms::current_form;
@@ -167,8 +167,6 @@ void redraw_questionnaire() {
   forms::RedrawForm(true);
   forms::current_form = former;
 }
-
-}  // namespace
 
 forms::FieldRecord* question_field(QuestionField f) {
   return personality::field_of(questionnaire_form, field_index(f));

@@ -78,6 +78,9 @@ void check_answers();
 // After every answer: once all are answered the code field shows and the
 // Manufacturer is no longer required. Redraws the form.
 void refresh_answers();
+// Draws every field of the questionnaire with a screen update when its
+// window is open, whichever form the editor holds.
+void redraw_questionnaire();
 // Every answer from a key (a byte that fits no option selects the first),
 // all questions answered. The caller rebuilds the TechCode.
 void apply_config_key(const ConfigKey& key);

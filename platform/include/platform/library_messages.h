@@ -76,7 +76,8 @@ constexpr int16_t LibraryNumber(uint16_t number) { return static_cast<int16_t>(n
   X(LIB_JOB_NOT_WRITTEN, 0x81A4, "")                                            \
   X(LIB_JOB_NAME_WANTED, 0x81A5, "")                                            \
   /* The hardware code files */                                                 \
-  X(LIB_CODES_NOT_STORED, 0x81A6, "")
+  X(LIB_CODES_NOT_STORED, 0x81A6, "")                                           \
+  X(LIB_CODE_SERIAL_TOO_LARGE, 0x81A7, "")
 
 #define WQ_LIBRARY_MESSAGE_CONSTANT(name, number, placeholders) \
   constexpr int16_t name = LibraryNumber(number);
