@@ -17,6 +17,7 @@
 #include "platform/list.h"
 #include "platform/window.h"
 #include "programmer/dialog_form.h"
+#include "programmer/pick_menu.h"
 
 namespace hwselect {
 namespace {
@@ -131,25 +132,12 @@ void run_code_menu(int16_t feature_level) {
   std::vector<int16_t> items = {MSG_ENTER_CODE};
   if (feature_level == SAVING_LEVEL) items.push_back(MSG_SAVE_CONFIGURATION);
 
-  platform::SuspendWindow();
-  platform::PushList();
-  platform::SetListCompare(platform::CompareAlwaysLess);
-  for (int16_t item : items) platform::AddListItem(forms::GetMessage(item));
-  forms::PushHelp(HELP_CODE_MENU);
-
-  platform::ListItem* chosen = nullptr;
-  while (forms::ChooseFromList(MSG_MENU_TITLE, 0, 0, MENU_ROWS, MENU_WIDTH, forms::PICK_ESC | forms::PICK_SELECT,
-                               &chosen) != forms::PICK_ESC &&
-         chosen) {
-    if (chosen->text == forms::GetMessage(MSG_ENTER_CODE)) enter_hardware_code();
-    else if (feature_level == SAVING_LEVEL && chosen->text == forms::GetMessage(MSG_SAVE_CONFIGURATION))
-      save_configuration();
-  }
-
-  platform::FreeList();
-  platform::PopList();
-  forms::PopHelp();
-  platform::ResumeWindow();
+  const programmer::PickMenu menu{MSG_MENU_TITLE, HELP_CODE_MENU, items, MENU_ROWS, MENU_WIDTH};
+  programmer::run_pick_menu(menu, [](int16_t item) {
+    if (item == MSG_ENTER_CODE) enter_hardware_code();
+    else if (item == MSG_SAVE_CONFIGURATION) save_configuration();
+    return true;
+  });
 }
 
 }  // namespace hwselect

@@ -82,34 +82,6 @@ bool run_file_item(int16_t item) {
 
 }  // namespace
 
-void run_pick_menu(const PickMenu& menu, const std::function<bool(int16_t item)>& chosen) {
-  platform::SuspendWindow();
-  platform::PushList();
-  platform::SetListCompare(platform::CompareAlwaysLess);
-  for (int16_t item : menu.items) platform::AddListItem(GetMessage(item));
-  forms::PushHelp(menu.help);
-
-  platform::ListItem* highlighted = nullptr;
-  for (;;) {
-    if (forms::ChooseFromList(menu.title, 0, 0, menu.rows, menu.width, forms::PICK_ESC | forms::PICK_SELECT,
-                              &highlighted) == forms::PICK_ESC ||
-        !highlighted)
-      break;
-    int16_t item = -1;
-    for (int16_t candidate : menu.items)
-      if (same_text(highlighted->text, candidate)) {
-        item = candidate;
-        break;
-      }
-    if (item != -1 && chosen && !chosen(item)) break;
-  }
-
-  platform::FreeList();
-  platform::PopList();
-  forms::PopHelp();
-  platform::ResumeWindow();
-}
-
 MenuOperations& menu_operations() {
   static MenuOperations ops{
       .list_jobs = pf::list_jobs,

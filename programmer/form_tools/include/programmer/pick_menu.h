@@ -1,0 +1,26 @@
+// The pick-list menu that the function-key menus of both programs are
+// built on.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace programmer {
+
+// A menu of built-in message texts, each unique within it; the chosen item
+// is known by its text.
+struct PickMenu {
+  int16_t title;
+  int16_t help;
+  std::span<const int16_t> items;
+  int rows;
+  int width;
+};
+
+// Suspends the current window, lets the user choose until Esc and runs
+// `chosen` with the message number of each choice; the menu also closes
+// when `chosen` answers false. The choice stays highlighted between picks.
+// The item list, help stack and window are left as they were found.
+void run_pick_menu(const PickMenu& menu, const std::function<bool(int16_t item)>& chosen);
+
+}  // namespace programmer
