@@ -75,14 +75,6 @@ int16_t refuse_blank_name(forms::FormRecord& form, int16_t result) {
   return programmer::DIALOG_AGAIN;
 }
 
-void redraw_questionnaire() {
-  if (!questionnaire_form || !platform::IsWindowOpen(questionnaire_form->window)) return;
-  forms::FormRecord* former = forms::current_form;
-  forms::current_form = questionnaire_form;
-  forms::RedrawForm(true);
-  forms::current_form = former;
-}
-
 void run_file_item(const std::string& text) {
   if (text == forms::GetMessage(MSG_MENU_LIST_JOBS)) list_hardware_jobs();
   else if (text == forms::GetMessage(MSG_MENU_DELETE_JOB)) delete_hardware_job_menu();
@@ -117,7 +109,7 @@ int16_t apply_num_file(std::span<const uint8_t> bytes) {
   apply_config_key(file.key);
   rebuild_tech_code();
   pl::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), hardware_code_text(file.serial));
-  redraw_questionnaire();
+  refresh_answers();
   return 0;
 }
 
