@@ -1,7 +1,236 @@
 #include "hwselect/hardware_jobs.h"
 
-namespace hwselect {
+#include <algorithm>
+#include <vector>
 
-void run_selector_file_menu() {}
+#include "forms/fields.h"
+#include "forms/help.h"
+#include "forms/messages.h"
+#include "hwselect/hardware_image.h"
+#include "hwselect/order_information.h"
+#include "hwselect/questionnaire.h"
+#include "hwselect/selector.h"
+#include "personality/field_values.h"
+#include "personality/image.h"
+#include "personality/job_lists.h"
+#include "platform/boxes.h"
+#include "platform/dos.h"
+#include "platform/library_messages.h"
+#include "platform/list.h"
+#include "platform/window.h"
+
+namespace hwselect {
+namespace {
+
+namespace dos = platform::dos;
+namespace pl = personality;
+using F = QuestionField;
+
+constexpr size_t NAME_LENGTH = 8;
+const std::string BLANK_NAME(NAME_LENGTH, ' ');
+constexpr int MENU_ROWS = 4, MENU_WIDTH = 23;
+constexpr size_t JOB_IMAGE_FIRST = 4;
+// The list's first name stands below a blank row.
+constexpr int LIST_FIRST_ROW = 2;
+
+// A directory is a hardware job while it holds its ".NUM".
+pl::JobListSpec hardware_jobs(const char* pattern, int16_t title, int16_t help_topic) {
+  pl::JobListSpec spec;
+  spec.pattern = pattern;
+  spec.is_job = [](const std::string& jobs, const dos::FindData& entry) {
+    return pl::is_job_directory(entry) && pl::job_has_file(jobs, entry.name, NUM_EXTENSION);
+  };
+  spec.title = title;
+  spec.help_topic = help_topic;
+  spec.no_jobs_message = MSG_NO_HARDWARE_JOBS;
+  spec.first_row = LIST_FIRST_ROW;
+  return spec;
+}
+
+std::string typed_name(forms::FieldRecord& field) {
+  const std::string* value = field.TextValue();
+  if (!value) return {};
+  const std::string text = value->substr(0, NAME_LENGTH);
+  return text.substr(0, text.find(' '));
+}
+
+forms::FormRecord* build_name_dialog() {
+  forms::FormRecord* form = forms::CreateForm(MSG_WRITE_JOB_TITLE, 0, 0, 3, 25, 255, 1, 0, 0, -1);
+  if (!form) return nullptr;
+  forms::FieldRecord& field = form->fields[0];
+  if (forms::DefineField(field, forms::FIELD_MASKED, forms::FIELD_STATE_OWNS_VALUE, 0, HELP_JOB_NAME, 1, 3,
+                         MSG_FILE_NAME_LABEL, 1, 13, 9, -1, -1) != 0 ||
+      forms::DefineMaskedField(field, &BLANK_NAME, "CCCCCCCC", BLANK_NAME, -1) != 0) {
+    forms::DestroyForm(form);
+    return nullptr;
+  }
+  return form;
+}
+
+// An accepted dialog without a name would write the files into the jobs
+// directory itself: ask for a name and edit again.
+int16_t refuse_blank_name(forms::FormRecord& form, int16_t result) {
+  if (result != programmer::DIALOG_ACCEPTED || !typed_name(form.fields[0]).empty()) return result;
+  platform::ShowMessage(platform::LIB_JOB_NAME_WANTED, 0, 0);
+  return programmer::DIALOG_AGAIN;
+}
+
+void run_file_item(const std::string& text) {
+  if (text == forms::GetMessage(MSG_MENU_LIST_JOBS)) list_hardware_jobs();
+  else if (text == forms::GetMessage(MSG_MENU_DELETE_JOB)) delete_hardware_job_menu();
+  else if (text == forms::GetMessage(MSG_MENU_WRITE_JOB)) write_hardware_job();
+  else if (text == MENU_READ_JOB) read_hardware_job();
+}
+
+}  // namespace
+
+NumBytes encode_num_file(const ConfigKey& key, uint32_t serial) {
+  NumBytes bytes{};
+  std::copy_n(key.begin(), NUM_KEY_BYTES, bytes.begin());
+  std::copy(pl::HARDWARE_CODE_PREFIX.begin(), pl::HARDWARE_CODE_PREFIX.end(), bytes.begin() + NUM_KEY_BYTES);
+  bytes[NUM_SERIAL_OFFSET] = static_cast<uint8_t>(serial >> 8);
+  bytes[NUM_SERIAL_OFFSET + 1] = static_cast<uint8_t>(serial);
+  return bytes;
+}
+
+bool decode_num_file(std::span<const uint8_t> bytes, NumFile& file) {
+  if (bytes.size() < NUM_FILE_SIZE) return false;
+  NumFile read;
+  std::copy_n(bytes.begin(), NUM_KEY_BYTES, read.key.begin());
+  // The prefix is the same in every code: only the serial is taken.
+  read.serial = static_cast<uint16_t>(bytes[NUM_SERIAL_OFFSET] << 8 | bytes[NUM_SERIAL_OFFSET + 1]);
+  file = read;
+  return true;
+}
+
+int16_t apply_num_file(std::span<const uint8_t> bytes) {
+  NumFile file;
+  if (!questionnaire_form || !decode_num_file(bytes, file)) return 1;
+  apply_config_key(file.key);
+  rebuild_tech_code();
+  pl::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), hardware_code_text(file.serial));
+  refresh_answers();
+  return 0;
+}
+
+std::string hardware_jobs_directory() { return pl::jobs_directory(job_drive); }
+
+void run_selector_file_menu() {
+  platform::SuspendWindow();
+  platform::PushList();
+  platform::SetListCompare(platform::CompareAlwaysLess);
+  for (int16_t item : {MSG_MENU_LIST_JOBS, MSG_MENU_DELETE_JOB, MSG_MENU_WRITE_JOB})
+    platform::AddListItem(forms::GetMessage(item));
+  platform::AddListItem(MENU_READ_JOB);
+  forms::PushHelp(HELP_FILE_MENU);
+
+  // The last choice stays highlighted when the menu shows again.
+  platform::ListItem* highlighted = nullptr;
+  while (forms::ChooseFromList(MSG_FILE_FUNCTION_MENU, 0, 0, MENU_ROWS, MENU_WIDTH,
+                               forms::PICK_ESC | forms::PICK_SELECT, &highlighted) != forms::PICK_ESC &&
+         highlighted) {
+    // The commands use lists of their own: the item's text is copied first.
+    run_file_item(std::string(highlighted->text));
+  }
+
+  platform::FreeList();
+  platform::PopList();
+  forms::PopHelp();
+  platform::ResumeWindow();
+}
+
+void list_hardware_jobs() {
+  pl::show_job_list(hardware_jobs_directory(), hardware_jobs("*.", MSG_HARDWARE_JOB_LIST, HELP_JOB_LIST));
+}
+
+void delete_hardware_job_menu() {
+  pl::run_job_delete_menu(hardware_jobs_directory(), hardware_jobs("*.", MSG_DELETE_JOB_TITLE, HELP_DELETE_JOBS),
+                          delete_hardware_job);
+}
+
+void delete_hardware_job(const std::string& name) {
+  const std::string jobs = hardware_jobs_directory();
+  platform::ShowWaitBox();
+  for (const char* extension : {HWR_EXTENSION, NUM_EXTENSION, SA_EXTENSION})
+    dos::DeleteFile(pl::job_file_path(jobs, name, extension));
+  // Fails while the programmer's ".E2R" is there, which keeps its job.
+  dos::RemoveDirectory(pl::job_directory_path(jobs, name));
+  platform::HideWaitBox();
+}
+
+int16_t write_hardware_job() {
+  std::string tech_code;
+  if (const int unanswered = count_unanswered(); unanswered != 0) {
+    platform::ShowMessage(MSG_UNANSWERED_QUESTIONS, 0, 0, {unanswered});
+    return 0;
+  }
+  ConfigKey key{};
+  build_config_key(key);
+  build_tech_code(tech_code);
+  uint32_t serial = 0;
+  int16_t message = 0;
+  if (find_serial_by_config(key, serial, message) != 0) {
+    if (message != 0) platform::ShowMessage(message, 0, 0);
+    return 0;
+  }
+
+  forms::FormRecord* form = build_name_dialog();
+  if (!form) return 0;
+  const int16_t accepted = run_dialog(*form, 0, refuse_blank_name);
+  const std::string name = typed_name(form->fields[0]);
+  forms::DestroyForm(form);
+  if (accepted != programmer::DIALOG_ACCEPTED || name.empty()) return 0;
+
+  const std::string jobs = hardware_jobs_directory();
+  // An existing job of the name is replaced without a question.
+  dos::MakeDirectory(pl::job_directory_path(jobs, name));
+  build_eeprom_image(static_cast<uint16_t>(serial));
+  pl::set_job_checksum(selector_image());
+
+  // Each file is tried whatever became of the one before.
+  int16_t result = write_hwr_file(pl::job_file_path(jobs, name, HWR_EXTENSION));
+  result |= write_num_file(pl::job_file_path(jobs, name, NUM_EXTENSION), key, serial);
+  result |= write_order_text_file(pl::job_file_path(jobs, name, SA_EXTENSION), tech_code, serial);
+  if (result != 0) platform::ShowMessage(platform::LIB_JOB_NOT_WRITTEN, 0, 0);
+  return result != 0 ? 1 : 0;
+}
+
+int16_t write_hwr_file(const std::string& path) {
+  const pl::EepromImage& image = selector_image();
+  const std::vector<uint8_t> bytes(image.bytes.begin() + JOB_IMAGE_FIRST, image.bytes.end());
+  return pl::save_job_bytes(path, bytes);
+}
+
+int16_t write_num_file(const std::string& path, const ConfigKey& key, uint32_t serial) {
+  pl::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), hardware_code_text(serial & 0xFFFF));
+  const NumBytes bytes = encode_num_file(key, serial);
+  return pl::save_job_bytes(path, bytes);
+}
+
+int16_t read_hardware_job() {
+  NumBuffer buffer{};
+  size_t length = 0;
+  if (choose_hardware_job(buffer, length) != 0) return 1;
+  return apply_num_file(std::span<const uint8_t>(buffer.data(), length));
+}
+
+int16_t choose_hardware_job(NumBuffer& buffer, size_t& length) {
+  const std::string jobs = hardware_jobs_directory();
+  std::string name;
+  if (pl::choose_job(jobs, hardware_jobs("*", MSG_READ_JOB_TITLE, HELP_READ_JOB), name) != 0) return 1;
+  int16_t handle = -1;
+  if (dos::Open(pl::job_file_path(jobs, name, NUM_EXTENSION), dos::OPEN_READ, handle) != dos::ERR_NONE) return 1;
+  size_t got = 0;
+  const bool read = dos::Read(handle, buffer.data(), buffer.size(), got) == dos::ERR_NONE;
+  dos::Close(handle);
+  // A short file would leave answers that were never read.
+  if (!read || got < NUM_FILE_SIZE) return 1;
+  length = got;
+  return 0;
+}
+
+int16_t run_dialog(forms::FormRecord& form, uint16_t run_flags, const programmer::DialogValidation& validate) {
+  return programmer::run_dialog_form(form, run_flags, validate);
+}
 
 }  // namespace hwselect

@@ -10,6 +10,7 @@
 #include "hwselect/questionnaire.h"
 #include "hwselect/selector.h"
 #include "personality/image.h"
+#include "personality/job_lists.h"
 #include "platform/bios.h"
 #include "platform/boxes.h"
 #include "platform/dos.h"
@@ -334,12 +335,10 @@ int16_t write_order_text_file(std::string_view path, std::string_view tech_code,
     if (c == '\n') text += "\r\n";
     else text += c;
   }
-  int16_t handle = -1;
-  if (dos::Create(path, 0, handle) != 0) return 1;
-  size_t written = 0;
-  const bool wrote = dos::Write(handle, text.data(), text.size(), written) == 0 && written == text.size();
-  const bool closed = dos::Close(handle) == 0;
-  return wrote && closed ? 0 : 1;
+  // Written beside the old file and renamed over it, as the job's other
+  // files are: a failed write keeps the old one whole.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  return personality::save_job_bytes(std::string(path), std::span<const uint8_t>(bytes, text.size()));
 }
 
 int16_t check_selector_printer() {

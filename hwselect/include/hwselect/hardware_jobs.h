@@ -1,9 +1,95 @@
 // Hardware jobs in the job tree shared with the programmer, and the File
-// menu (F5) that lists, deletes, writes and reads them.
+// menu (F5) that lists, deletes, writes and reads them. A hardware job is
+// the directory jobs\NAME holding NAME.HWR (the hardware image as a job
+// file, which the programmer can start from), NAME.NUM (the answers and
+// the hardware code: it makes the directory a hardware job) and NAME.SA
+// (the order information as text, for people).
+//
+// Every file of a job is written beside itself and renamed over the old
+// one with personality::save_job_bytes, so a failed write leaves the old
+// file whole and a shorter new file leaves nothing of a longer old one.
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "forms/forms.h"
+#include "hwselect/code_files.h"
+#include "programmer/dialog_form.h"
 
 namespace hwselect {
 
+constexpr const char* HWR_EXTENSION = ".HWR";
+constexpr const char* NUM_EXTENSION = ".NUM";
+constexpr const char* SA_EXTENSION = ".SA";
+
+// The ".NUM" file: ConfigKey bytes 0..8, the four hardware code prefix
+// bytes, the serial high byte first. Systems and Mute (key byte 9) are not
+// in it: they read back as their first options.
+constexpr size_t NUM_KEY_BYTES = 9;
+constexpr size_t NUM_SERIAL_OFFSET = 13;
+constexpr size_t NUM_FILE_SIZE = 15;
+// What the picker reads of a ".NUM": a longer file's extra byte is ignored.
+constexpr size_t NUM_READ_SIZE = 16;
+using NumBuffer = std::array<uint8_t, NUM_READ_SIZE>;
+using NumBytes = std::array<uint8_t, NUM_FILE_SIZE>;
+
+struct NumFile {
+  ConfigKey key{};  // bytes 9 and 10 stay 0
+  uint16_t serial = 0;
+};
+
+NumBytes encode_num_file(const ConfigKey& key, uint32_t serial);
+// False, `file` untouched, for fewer than NUM_FILE_SIZE bytes: a short
+// file has no whole set of answers.
+bool decode_num_file(std::span<const uint8_t> bytes, NumFile& file);
+// The answers, the TechCode and the code field of a ".NUM"'s bytes, the
+// form redrawn: 0; 1 and nothing changed for bytes that are no ".NUM".
+int16_t apply_num_file(std::span<const uint8_t> bytes);
+
+// Messages and help topics of the job store.
+constexpr int16_t MSG_NO_HARDWARE_JOBS = 90;
+constexpr int16_t MSG_HARDWARE_JOB_LIST = 91;
+constexpr int16_t MSG_MENU_LIST_JOBS = 92, MSG_MENU_DELETE_JOB = 93, MSG_MENU_WRITE_JOB = 94;
+constexpr const char* MENU_READ_JOB = "Read Job";
+constexpr int16_t MSG_FILE_FUNCTION_MENU = 95;
+constexpr int16_t MSG_WRITE_JOB_TITLE = 96, MSG_FILE_NAME_LABEL = 97;
+constexpr int16_t MSG_READ_JOB_TITLE = 98, MSG_DELETE_JOB_TITLE = 99;
+constexpr int16_t HELP_DELETE_JOBS = 15, HELP_FILE_MENU = 16, HELP_JOB_LIST = 17, HELP_READ_JOB = 18;
+constexpr int16_t HELP_JOB_NAME = 19;
+
+// job_drive + "\zlp\wq530\jobs".
+std::string hardware_jobs_directory();
+
 void run_selector_file_menu();
+
+void list_hardware_jobs();
+void delete_hardware_job_menu();
+// Removes the job's three files and then its directory, which stays while
+// it holds other files (the programmer's ".E2R").
+void delete_hardware_job(const std::string& name);
+
+// The name dialog and the three files of the current answers: 0 written
+// or nothing to write (questions unanswered, no code, dialog left); 1 a
+// file failed, after the job-not-written message.
+int16_t write_hardware_job();
+// Image bytes 4..511 of the selector's image: 0 written, 1 failed.
+int16_t write_hwr_file(const std::string& path);
+// The ".NUM" of a key and serial, and the code into the code field: 0
+// written, 1 failed.
+int16_t write_num_file(const std::string& path, const ConfigKey& key, uint32_t serial);
+
+// The answers of a chosen job: 0 loaded, 1 nothing changed.
+int16_t read_hardware_job();
+// The picker of hardware jobs and the chosen ".NUM": 0 and the file in
+// `buffer` (`length` bytes, at least NUM_FILE_SIZE); 1 nothing read (no
+// job, Esc, a file that cannot be read or is too short).
+int16_t choose_hardware_job(NumBuffer& buffer, size_t& length);
+
+// The selector's dialogs run as the programmer's do.
+int16_t run_dialog(forms::FormRecord& form, uint16_t run_flags,
+                   const programmer::DialogValidation& validate = nullptr);
 
 }  // namespace hwselect

@@ -1,0 +1,492 @@
+// Hardware jobs: written through the name dialog from the answers, listed,
+// read back into the questionnaire and deleted, in a drive of their own
+// that also holds the code files; and the File menu that offers them.
+#include "hwselect/hardware_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <numeric>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "databuild.h"
+#include "forms/fields.h"
+#include "forms/forms.h"
+#include "forms/messages.h"
+#include "hwselect/code_files.h"
+#include "hwselect/hardware_image.h"
+#include "hwselect/questionnaire.h"
+#include "hwselect/selector.h"
+#include "personality/field_values.h"
+#include "personality/image.h"
+#include "personality/options.h"
+#include "platform/boxes.h"
+#include "platform/dos.h"
+#include "platform/keys.h"
+#include "platform/library_messages.h"
+#include "platform/window.h"
+#include "program_runner.h"
+#include "screen_session.h"
+
+namespace {
+
+using namespace hwselect;
+using F = QuestionField;
+namespace dos = platform::dos;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using Batch = std::function<void(platform::ScriptedKeys&)>;
+
+// Every question on its first option.
+constexpr ConfigKey FIRST_ANSWERS = {0x00, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0, 0};
+// Germany, Systems "Fitted" and Mute "Fixed".
+constexpr ConfigKey SYSTEMS_AND_MUTE = {0x03, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0x11, 0};
+const std::string FIRST_TECH_CODE = "00SE01111" + std::string(11, '0');
+
+std::map<int, std::string> library_texts() {
+  return databuild::ReadLibraryMessages(
+      databuild::ReadTextFile(std::string(WQ_SOURCE_DIR) + "/data/library/messages.txt"));
+}
+std::string library_text(int16_t n) {
+  static const std::map<int, std::string> library = library_texts();
+  return library.at(static_cast<uint16_t>(n));
+}
+
+Bytes read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void write_bytes(const std::string& path, const Bytes& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The dialog's keys: a name and the select key.
+Batch type_name(const std::string& name) {
+  return [name](platform::ScriptedKeys& k) { k.Text(name).Logical(platform::LK_ENTER); };
+}
+void select_key(platform::ScriptedKeys& k) { k.Logical(platform::LK_ENTER); }
+
+class HardwareJobs : public ::testing::Test {
+ protected:
+  HardwareJobs() {
+    forms::SetMessageCatalogue(HWSELECT_MESSAGES, HWSELECT_MESSAGES_COUNT);
+    platform::SetMessageLookup([](int16_t n) {
+      return n < 0 ? library_text(n) : std::string(forms::GetMessage(n));
+    });
+    dos::SetDriveMap({drive.Path(), "", ""});
+    job_drive.clear();
+    fs::create_directories(jobs_host());
+    WriteCodeFiles({{FIRST_ANSWERS, 40000}, {SYSTEMS_AND_MUTE, 4464}});
+    questionnaire_form = build_questionnaire_form();
+    // Every box, list and dialog waits here: a snapshot, then the next
+    // batch of keys or Esc.
+    session.Keys().SetOnEmpty([this] {
+      shown.push_back(session.Now());
+      if (!batches.empty()) {
+        batches.front()(session.Keys());
+        batches.erase(batches.begin());
+      } else {
+        session.Keys().Logical(platform::LK_ESC);
+      }
+      return shown.size() < 100;
+    });
+  }
+  ~HardwareJobs() override {
+    dos::SetFaultInjection(nullptr);
+    ClearQuestionnaire();
+    dos::ResetDos();
+    platform::SetMessageLookup(nullptr);
+    forms::SetMessageCatalogue(nullptr, 0);
+  }
+
+  static void ClearQuestionnaire() {
+    if (!questionnaire_form) return;
+    if (forms::current_form == questionnaire_form) forms::current_form = nullptr;
+    forms::DestroyForm(questionnaire_form);
+    questionnaire_form = nullptr;
+  }
+  // A questionnaire with nothing answered.
+  static void NewQuestionnaire() {
+    ClearQuestionnaire();
+    questionnaire_form = build_questionnaire_form();
+  }
+  static forms::FieldRecord& Field(F f) { return *question_field(f); }
+  static void Answer(F f, int option) {
+    personality::select_option(Field(f), static_cast<int16_t>(option));
+    forms::UpdateFieldState(Field(f), forms::EDIT_ACCEPTED);
+  }
+  static void AnswerAllFirst() {
+    for (int i = 0; i < QUESTION_FIELD_COUNT; ++i)
+      if (question_field(static_cast<F>(i))->type == forms::FIELD_LIST) Answer(static_cast<F>(i), 0);
+  }
+  static int Option(F f) { return personality::find_option_index(Field(f)); }
+  static std::string Text(F f) { return std::string(personality::text_of(questionnaire_form, field_index(f))); }
+  static ConfigKey Key() {
+    ConfigKey key{};
+    build_config_key(key);
+    return key;
+  }
+
+  void WriteCodeFiles(const std::vector<databuild::HardwareCodeEntry>& entries) {
+    databuild::HardwareFiles files = databuild::BuildHardwareFiles(entries);
+    drive.Write(CONFIG_FILE, files.configs);
+    drive.Write(CODE_FILE, files.codes);
+  }
+
+  std::string jobs_host() const { return drive.Path() + "/zlp/wq530/jobs"; }
+  std::string job_host(const std::string& name, const std::string& ext) const {
+    return jobs_host() + "/" + name + "/" + name + ext;
+  }
+  size_t entries(const std::string& dir) const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+  }
+  // A hardware job on disk as another run left it.
+  void put_job(const std::string& name, const Bytes& num = Bytes(NUM_FILE_SIZE, 0)) {
+    write_bytes(job_host(name, ".NUM"), num);
+    write_bytes(job_host(name, ".HWR"), Bytes(508, 0));
+  }
+
+  bool run(const std::function<void()>& routine) { return session.Run(routine); }
+  // Writes the job of the current answers under `name`.
+  int16_t write_job(const std::string& name) {
+    batches = {type_name(name)};
+    int16_t result = -1;
+    EXPECT_TRUE(run([&] { result = write_hardware_job(); }));
+    return result;
+  }
+  bool any_shown(const std::string& text) const {
+    for (const harness::Snapshot& s : shown)
+      if (s.Contains(text)) return true;
+    return false;
+  }
+  std::string dumps() const {
+    std::string out;
+    for (const harness::Snapshot& s : shown) out += s.Dump() + "\n";
+    return out;
+  }
+
+  harness::TempDir drive;
+  harness::ScreenSession session;
+  std::vector<harness::Snapshot> shown;
+  std::vector<Batch> batches;
+};
+
+// --- Writing and reading back ------------------------------------------------------------
+
+TEST_F(HardwareJobs, WrittenJobIsListedReadBackAndDeleted) {
+  AnswerAllFirst();
+  EXPECT_EQ(write_job("ab"), 0) << dumps();
+
+  // The image of the answers, balanced as a job: bytes 4..N-1 sum to 0x5A.
+  const Bytes hwr = read_bytes(job_host("AB", ".HWR"));
+  const personality::EepromImage& image = selector_image();
+  EXPECT_EQ(hwr, Bytes(image.bytes.begin() + 4, image.bytes.end()));
+  EXPECT_EQ(personality::read_big_endian(image, personality::HARDWARE_CODE_ADDRESS), 40000);
+  ASSERT_EQ(hwr.size(), 508u);
+  const size_t n = personality::body_checksum_size(image).value_or(512);
+  EXPECT_EQ(static_cast<uint8_t>(std::accumulate(hwr.begin(), hwr.begin() + static_cast<long>(n - 4), 0u)),
+            personality::IMAGE_CHECKSUM_TOTAL);
+  EXPECT_TRUE(read_bytes(job_host("AB", ".SA")).size() > 100u);
+  const Bytes num = read_bytes(job_host("AB", ".NUM"));
+  EXPECT_EQ(num, (Bytes{0x00, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0x84, 0x70, 0x00, 0x03, 0x9C, 0x40}));
+  EXPECT_EQ(Text(F::HARDWARE_CODE), "847000340000");
+  EXPECT_FALSE(fs::exists(jobs_host() + "/AB/AB.$$$"));
+
+  shown.clear();
+  ASSERT_TRUE(run([] { list_hardware_jobs(); }));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].Contains(forms::GetMessage(MSG_HARDWARE_JOB_LIST))) << dumps();
+  EXPECT_TRUE(shown[0].Contains("AB")) << dumps();
+
+  NewQuestionnaire();
+  ASSERT_EQ(count_unanswered(), 18);
+  shown.clear();
+  batches = {select_key};
+  int16_t read = -1;
+  ASSERT_TRUE(run([&] { read = read_hardware_job(); }));
+  EXPECT_EQ(read, 0);
+  EXPECT_TRUE(shown[0].Contains(forms::GetMessage(MSG_READ_JOB_TITLE))) << dumps();
+  EXPECT_EQ(count_unanswered(), 0);
+  EXPECT_EQ(Key(), FIRST_ANSWERS);
+  EXPECT_EQ(Text(F::TECH_CODE), FIRST_TECH_CODE);
+  EXPECT_EQ(Text(F::HARDWARE_CODE), "847000340000");
+
+  shown.clear();
+  batches = {select_key};
+  ASSERT_TRUE(run([] { delete_hardware_job_menu(); }));
+  EXPECT_TRUE(shown[0].Contains(forms::GetMessage(MSG_DELETE_JOB_TITLE))) << dumps();
+  EXPECT_FALSE(fs::exists(jobs_host() + "/AB"));
+  // The list built again finds nothing.
+  EXPECT_TRUE(shown.back().Contains(forms::GetMessage(MSG_NO_HARDWARE_JOBS))) << dumps();
+}
+
+TEST_F(HardwareJobs, WritingOverAJobReplacesEveryFileWhole) {
+  write_bytes(job_host("AB", ".HWR"), Bytes(600, 0xEE));
+  write_bytes(job_host("AB", ".NUM"), Bytes(20, 0xEE));
+  write_bytes(job_host("AB", ".SA"), Bytes(5000, 0xEE));
+  write_bytes(job_host("AB", ".E2R"), Bytes(508, 0x11));
+  AnswerAllFirst();
+  EXPECT_EQ(write_job("AB"), 0) << dumps();
+  const Bytes sa = read_bytes(job_host("AB", ".SA"));
+  EXPECT_LT(sa.size(), 5000u);
+  EXPECT_EQ(std::count(sa.begin(), sa.end(), 0xEE), 0);
+  const Bytes hwr = read_bytes(job_host("AB", ".HWR"));
+  EXPECT_EQ(hwr.size(), 508u);
+  EXPECT_EQ(std::count(hwr.begin(), hwr.end(), 0xEE), 0);
+  EXPECT_EQ(read_bytes(job_host("AB", ".NUM")).size(), NUM_FILE_SIZE);
+  EXPECT_EQ(read_bytes(job_host("AB", ".E2R")), Bytes(508, 0x11));
+}
+
+TEST_F(HardwareJobs, SystemsAndMuteReadBackAsTheirFirstOptions) {
+  AnswerAllFirst();
+  Answer(F::COUNTRY, 3);
+  Answer(F::SYSTEMS, 1);
+  Answer(F::MUTE, 1);
+  ASSERT_EQ(Key(), SYSTEMS_AND_MUTE);
+  EXPECT_EQ(write_job("SM"), 0) << dumps();
+  EXPECT_EQ(read_bytes(job_host("SM", ".NUM")).size(), NUM_FILE_SIZE);
+
+  NewQuestionnaire();
+  batches = {select_key};
+  ASSERT_TRUE(run([] { EXPECT_EQ(read_hardware_job(), 0); }));
+  EXPECT_EQ(Option(F::COUNTRY), 3);
+  EXPECT_EQ(Option(F::SYSTEMS), 0);
+  EXPECT_EQ(Option(F::MUTE), 0);
+  EXPECT_EQ(Text(F::HARDWARE_CODE), "847000304464");
+}
+
+// A ".NUM" is read when it holds every byte of the format; a shorter one
+// changes nothing and says nothing.
+struct NumLength {
+  size_t length;
+  bool read;
+};
+void PrintTo(const NumLength& c, std::ostream* os) { *os << c.length << " bytes"; }
+class NumLengths : public HardwareJobs, public ::testing::WithParamInterface<NumLength> {};
+
+TEST_P(NumLengths, OnlyAWholeNumFileSetsTheAnswers) {
+  const NumLength& c = GetParam();
+  Bytes num = {0x03, 0x02, 0x30, 0x21, 0x12, 0x11, 0x11, 0x11, 0x00, 0x84, 0x70, 0x00, 0x03, 0x01, 0x02, 0x77};
+  num.resize(c.length);
+  put_job("SHORT", num);
+  int16_t read = -1;
+  batches = {select_key};
+  ASSERT_TRUE(run([&] { read = read_hardware_job(); }));
+  EXPECT_EQ(read, c.read ? 0 : 1);
+  // Only the picker was shown: no message for a file that cannot be read.
+  EXPECT_EQ(shown.size(), 1u) << dumps();
+  if (c.read) {
+    EXPECT_EQ(count_unanswered(), 0);
+    EXPECT_EQ(Option(F::COUNTRY), 3);
+    EXPECT_EQ(Option(F::SPACING), 1);
+    EXPECT_EQ(Text(F::HARDWARE_CODE), "847000300258");
+  } else {
+    EXPECT_EQ(count_unanswered(), 18);
+    EXPECT_EQ(Text(F::HARDWARE_CODE).find_first_not_of(' '), std::string::npos) << Text(F::HARDWARE_CODE);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, NumLengths,
+                         ::testing::Values(NumLength{0, false}, NumLength{1, false}, NumLength{14, false},
+                                           NumLength{15, true}, NumLength{16, true}),
+                         [](const auto& p) { return std::to_string(p.param.length); });
+
+// --- Names -----------------------------------------------------------------------------------
+
+TEST_F(HardwareJobs, ABlankNameAsksForANameAndWritesNothingInItsPlace) {
+  AnswerAllFirst();
+  // Into the field and out of it with nothing typed; the message; a name.
+  batches = {select_key, select_key, [](platform::ScriptedKeys& k) { k.Logical(platform::LK_ESC); }, type_name("AB")};
+  int16_t result = -1;
+  ASSERT_TRUE(run([&] { result = write_hardware_job(); }));
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(any_shown(library_text(platform::LIB_JOB_NAME_WANTED).substr(0, 20))) << dumps();
+  EXPECT_TRUE(fs::exists(job_host("AB", ".NUM")));
+  EXPECT_EQ(entries(jobs_host()), 1u);
+}
+
+TEST_F(HardwareJobs, ALeftDialogWritesNothing) {
+  AnswerAllFirst();
+  batches = {};
+  int16_t result = -1;
+  ASSERT_TRUE(run([&] { result = write_hardware_job(); }));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(entries(jobs_host()), 0u);
+}
+
+TEST_F(HardwareJobs, UnansweredQuestionsWriteNothingAndOpenNoDialog) {
+  Answer(F::COUNTRY, 0);
+  int16_t result = -1;
+  ASSERT_TRUE(run([&] { result = write_hardware_job(); }));
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(shown.size(), 1u) << dumps();
+  EXPECT_TRUE(shown[0].Contains("There are 17 unanswered questions.")) << dumps();
+  EXPECT_EQ(entries(jobs_host()), 0u);
+}
+
+// --- A write that fails ------------------------------------------------------------------
+
+struct WriteFault {
+  const char* name;
+  dos::FaultPoint point;
+  int error;
+};
+void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
+class FailedWrites : public HardwareJobs, public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(FailedWrites, SayTheJobWasNotWrittenAndKeepTheOldJob) {
+  const WriteFault& c = GetParam();
+  Bytes old_hwr(600);
+  std::iota(old_hwr.begin(), old_hwr.end(), 0);
+  const Bytes old_num = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0x84, 0x70, 0x00, 0x03, 0x00, 0x07};
+  write_bytes(job_host("AB", ".HWR"), old_hwr);
+  write_bytes(job_host("AB", ".NUM"), old_num);
+  const Bytes old_sa = {'o', 'l', 'd', '\r', '\n'};
+  write_bytes(job_host("AB", ".SA"), old_sa);
+  AnswerAllFirst();
+  dos::SetFaultInjection([&c](dos::FaultPoint p) { return p == c.point ? c.error : 0; });
+  const int16_t result = write_job("AB");
+  dos::SetFaultInjection(nullptr);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(read_bytes(job_host("AB", ".HWR")), old_hwr);
+  EXPECT_EQ(read_bytes(job_host("AB", ".NUM")), old_num);
+  EXPECT_EQ(read_bytes(job_host("AB", ".SA")), old_sa);
+  EXPECT_FALSE(fs::exists(jobs_host() + "/AB/AB.$$$"));
+  EXPECT_TRUE(any_shown(library_text(platform::LIB_JOB_NOT_WRITTEN).substr(0, 20))) << dumps();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedWrites,
+                         ::testing::Values(WriteFault{"FullDisk", dos::FaultPoint::Write, ENOSPC},
+                                           WriteFault{"CreateRefused", dos::FaultPoint::Create, EACCES},
+                                           WriteFault{"CommitFails", dos::FaultPoint::Commit, EIO},
+                                           WriteFault{"RenameFails", dos::FaultPoint::Rename, EIO}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// --- The programmer's jobs -------------------------------------------------------------
+
+TEST_F(HardwareJobs, DirectoriesWithoutANumAreNotListedOfferedOrRead) {
+  write_bytes(job_host("PROG", ".E2R"), Bytes(508, 0x11));
+  write_bytes(job_host("PROG", ".HWR"), Bytes(508, 0x11));
+  ASSERT_TRUE(run([] { list_hardware_jobs(); }));
+  ASSERT_TRUE(run([] { delete_hardware_job_menu(); }));
+  int16_t read = -1;
+  ASSERT_TRUE(run([&] { read = read_hardware_job(); }));
+  EXPECT_EQ(read, 1);
+  ASSERT_EQ(shown.size(), 3u) << dumps();
+  for (const harness::Snapshot& s : shown) {
+    EXPECT_TRUE(s.Contains(forms::GetMessage(MSG_NO_HARDWARE_JOBS))) << s.Dump();
+    EXPECT_FALSE(s.Contains("PROG")) << s.Dump();
+  }
+  EXPECT_EQ(count_unanswered(), 18);
+  EXPECT_EQ(read_bytes(job_host("PROG", ".E2R")), Bytes(508, 0x11));
+}
+
+TEST_F(HardwareJobs, OnlyHardwareJobsAreOfferedBesideTheProgrammersJobs) {
+  write_bytes(job_host("PROG", ".E2R"), Bytes(508, 0x11));
+  put_job("HW");
+  ASSERT_TRUE(run([] { list_hardware_jobs(); }));
+  ASSERT_TRUE(run([] { delete_hardware_job_menu(); }));
+  ASSERT_TRUE(run([] { read_hardware_job(); }));
+  ASSERT_EQ(shown.size(), 3u) << dumps();
+  for (const harness::Snapshot& s : shown) {
+    EXPECT_TRUE(s.Contains("HW")) << s.Dump();
+    EXPECT_FALSE(s.Contains("PROG")) << s.Dump();
+  }
+}
+
+TEST_F(HardwareJobs, DeletingLeavesTheProgrammersFileAndDirectory) {
+  put_job("BOTH");
+  write_bytes(job_host("BOTH", ".SA"), Bytes{'x', '\r', '\n'});
+  write_bytes(job_host("BOTH", ".E2R"), Bytes(508, 0x11));
+  ASSERT_TRUE(run([] { delete_hardware_job("BOTH"); }));
+  EXPECT_EQ(read_bytes(job_host("BOTH", ".E2R")), Bytes(508, 0x11));
+  EXPECT_EQ(entries(jobs_host() + "/BOTH"), 1u);
+
+  // No longer a hardware job.
+  ASSERT_TRUE(run([] { list_hardware_jobs(); }));
+  EXPECT_TRUE(shown.back().Contains(forms::GetMessage(MSG_NO_HARDWARE_JOBS))) << dumps();
+}
+
+// --- The list ----------------------------------------------------------------------------------
+
+TEST_F(HardwareJobs, TheFirstColumnHoldsFifteenNamesBelowABlankRow) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 17; ++i) {
+    names.push_back("JOB" + std::to_string(10 + i));
+    put_job(names.back());
+  }
+  ASSERT_TRUE(run([] { list_hardware_jobs(); }));
+  ASSERT_EQ(shown.size(), 1u);
+  const harness::Snapshot& s = shown[0];
+  // Where each name stands: by column, the rows it takes.
+  std::map<size_t, std::vector<int>> rows_by_col;
+  for (const std::string& name : names) {
+    const int row = s.Find(name);
+    ASSERT_GE(row, 0) << name << s.Dump();
+    rows_by_col[s.Row(row).find(name)].push_back(row);
+  }
+  ASSERT_EQ(rows_by_col.size(), 2u) << s.Dump();
+  const std::vector<int>& first = rows_by_col.begin()->second;
+  const std::vector<int>& second = std::next(rows_by_col.begin())->second;
+  EXPECT_EQ(first.size(), 15u);
+  EXPECT_EQ(second.size(), 2u);
+  EXPECT_EQ(std::next(rows_by_col.begin())->first - rows_by_col.begin()->first, 13u);
+  // The second column starts one row higher than the first.
+  EXPECT_EQ(*std::min_element(first.begin(), first.end()), *std::min_element(second.begin(), second.end()) + 1);
+  EXPECT_TRUE(s.Contains(forms::GetMessage(MSG_HARDWARE_JOB_LIST)));
+}
+
+// --- The File menu ---------------------------------------------------------------------------
+
+TEST_F(HardwareJobs, TheFileMenuOffersItsFourItemsInOrder) {
+  ASSERT_TRUE(run([] { run_selector_file_menu(); }));
+  ASSERT_EQ(shown.size(), 1u);
+  const harness::Snapshot& s = shown[0];
+  EXPECT_TRUE(s.Contains(forms::GetMessage(MSG_FILE_FUNCTION_MENU))) << s.Dump();
+  const int first = s.Find(forms::GetMessage(MSG_MENU_LIST_JOBS));
+  ASSERT_GE(first, 0) << s.Dump();
+  EXPECT_EQ(s.Find(forms::GetMessage(MSG_MENU_DELETE_JOB)), first + 1) << s.Dump();
+  EXPECT_EQ(s.Find(forms::GetMessage(MSG_MENU_WRITE_JOB)), first + 2) << s.Dump();
+  EXPECT_EQ(s.Find("Read Job"), first + 3) << s.Dump();
+}
+
+// Each item runs its command; the menu shows again afterwards.
+struct MenuItem {
+  const char* name;
+  int downs;
+  std::function<std::string()> command_shows;
+};
+void PrintTo(const MenuItem& c, std::ostream* os) { *os << c.name; }
+class FileMenuItems : public HardwareJobs, public ::testing::WithParamInterface<MenuItem> {};
+
+TEST_P(FileMenuItems, RunTheirCommand) {
+  const MenuItem& c = GetParam();
+  put_job("HW");
+  batches = {[&c](platform::ScriptedKeys& k) {
+    for (int i = 0; i < c.downs; ++i) k.Logical(platform::LK_DOWN);
+    k.Logical(platform::LK_ENTER);
+  }};
+  ASSERT_TRUE(run([] { run_selector_file_menu(); }));
+  ASSERT_EQ(shown.size(), 3u) << dumps();
+  EXPECT_TRUE(shown[1].Contains(c.command_shows())) << dumps();
+  EXPECT_TRUE(shown[2].Contains(forms::GetMessage(MSG_FILE_FUNCTION_MENU))) << dumps();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, FileMenuItems,
+    ::testing::Values(MenuItem{"List", 0, [] { return std::string(forms::GetMessage(MSG_HARDWARE_JOB_LIST)); }},
+                      MenuItem{"Delete", 1, [] { return std::string(forms::GetMessage(MSG_DELETE_JOB_TITLE)); }},
+                      MenuItem{"Write", 2, [] { return std::string("There are 18 unanswered questions."); }},
+                      MenuItem{"Read", 3, [] { return std::string(forms::GetMessage(MSG_READ_JOB_TITLE)); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
