@@ -26,8 +26,6 @@ namespace dos = platform::dos;
 namespace pl = personality;
 using F = QuestionField;
 
-constexpr size_t NAME_LENGTH = 8;
-const std::string BLANK_NAME(NAME_LENGTH, ' ');
 constexpr int MENU_ROWS = 4, MENU_WIDTH = 23;
 constexpr size_t JOB_IMAGE_FIRST = 4;
 // The list's first name stands below a blank row.
@@ -47,33 +45,6 @@ pl::JobListSpec hardware_jobs(const char* pattern, int16_t title, int16_t help_t
   return spec;
 }
 
-std::string typed_name(forms::FieldRecord& field) {
-  const std::string* value = field.TextValue();
-  if (!value) return {};
-  const std::string text = value->substr(0, NAME_LENGTH);
-  return text.substr(0, text.find(' '));
-}
-
-forms::FormRecord* build_name_dialog() {
-  forms::FormRecord* form = forms::CreateForm(MSG_WRITE_JOB_TITLE, 0, 0, 3, 25, 255, 1, 0, 0, -1);
-  if (!form) return nullptr;
-  forms::FieldRecord& field = form->fields[0];
-  if (forms::DefineField(field, forms::FIELD_MASKED, forms::FIELD_STATE_OWNS_VALUE, 0, HELP_JOB_NAME, 1, 3,
-                         MSG_FILE_NAME_LABEL, 1, 13, 9, -1, -1) != 0 ||
-      forms::DefineMaskedField(field, &BLANK_NAME, "CCCCCCCC", BLANK_NAME, -1) != 0) {
-    forms::DestroyForm(form);
-    return nullptr;
-  }
-  return form;
-}
-
-// An accepted dialog without a name would write the files into the jobs
-// directory itself: ask for a name and edit again.
-int16_t refuse_blank_name(forms::FormRecord& form, int16_t result) {
-  if (result != programmer::DIALOG_ACCEPTED || !typed_name(form.fields[0]).empty()) return result;
-  platform::ShowMessage(platform::LIB_JOB_NAME_WANTED, 0, 0);
-  return programmer::DIALOG_AGAIN;
-}
 
 void run_file_item(const std::string& text) {
   if (text == forms::GetMessage(MSG_MENU_LIST_JOBS)) list_hardware_jobs();
@@ -174,10 +145,10 @@ int16_t write_hardware_job() {
     return 0;
   }
 
-  forms::FormRecord* form = build_name_dialog();
+  forms::FormRecord* form = pl::build_job_name_dialog({MSG_WRITE_JOB_TITLE, MSG_FILE_NAME_LABEL, HELP_JOB_NAME});
   if (!form) return 0;
-  const int16_t accepted = run_dialog(*form, 0, refuse_blank_name);
-  const std::string name = typed_name(form->fields[0]);
+  const int16_t accepted = run_dialog(*form, 0, pl::refuse_blank_job_name);
+  const std::string name = pl::typed_job_name(form->fields[0]);
   forms::DestroyForm(form);
   if (accepted != programmer::DIALOG_ACCEPTED || name.empty()) return 0;
 

@@ -19,8 +19,6 @@ namespace dos = platform::dos;
 
 constexpr const char* PERSONALITY_EXTENSION = ".E2R";
 constexpr const char* HARDWARE_EXTENSION = ".HWR";
-constexpr size_t NAME_LENGTH = 8;
-const std::string BLANK_NAME(NAME_LENGTH, ' ');
 
 // The programmer's jobs: every job directory, whatever it holds.
 JobListSpec every_job(int16_t title, int16_t help_topic) {
@@ -34,34 +32,6 @@ JobListSpec every_job(int16_t title, int16_t help_topic) {
   return spec;
 }
 
-// What the name field holds up to its first blank.
-std::string typed_name(forms::FieldRecord& field) {
-  const std::string* value = field.TextValue();
-  if (!value) return {};
-  const std::string text = value->substr(0, NAME_LENGTH);
-  return text.substr(0, text.find(' '));
-}
-
-forms::FormRecord* build_name_dialog() {
-  forms::FormRecord* form = forms::CreateForm(MSG_WRITE_JOB, 0, 0, 3, 25, 255, 1, 0, 0, -1);
-  if (!form) return nullptr;
-  forms::FieldRecord& field = form->fields[0];
-  if (forms::DefineField(field, forms::FIELD_MASKED, forms::FIELD_STATE_OWNS_VALUE, 0, HELP_JOB_NAME, 1, 3,
-                         MSG_FILE_NAME, 1, 13, 9, -1, -1) != 0 ||
-      forms::DefineMaskedField(field, &BLANK_NAME, "CCCCCCCC", BLANK_NAME, -1) != 0) {
-    forms::DestroyForm(form);
-    return nullptr;
-  }
-  return form;
-}
-
-// An accepted dialog without a name would write jobs\.E2R: ask for one
-// and let the technician type it.
-int16_t refuse_blank_name(forms::FormRecord& form, int16_t result) {
-  if (result != 0 || !typed_name(form.fields[0]).empty()) return result;
-  platform::ShowMessage(platform::LIB_JOB_NAME_WANTED, 0, 0);
-  return -1;
-}
 
 bool mask6_options_used() {
   const ProgrammerInterface& calls = programmer_interface();
@@ -98,10 +68,10 @@ void delete_job(const std::string& name) {
 int16_t write_job() {
   ProgrammerInterface& calls = programmer_interface();
   if (!calls.run_dialog_form) return 1;
-  forms::FormRecord* form = build_name_dialog();
+  forms::FormRecord* form = build_job_name_dialog({MSG_WRITE_JOB, MSG_FILE_NAME, HELP_JOB_NAME});
   if (!form) return 1;
-  const int16_t accepted = calls.run_dialog_form(*form, 0, refuse_blank_name);
-  const std::string name = typed_name(form->fields[0]);
+  const int16_t accepted = calls.run_dialog_form(*form, 0, refuse_blank_job_name);
+  const std::string name = typed_job_name(form->fields[0]);
   forms::DestroyForm(form);
   if (accepted != 0 || name.empty()) return 1;
 

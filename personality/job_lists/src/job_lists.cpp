@@ -10,6 +10,7 @@
 #include "forms/messages.h"
 #include "platform/boxes.h"
 #include "platform/keys.h"
+#include "platform/library_messages.h"
 #include "platform/list.h"
 #include "platform/window.h"
 
@@ -195,6 +196,33 @@ int16_t save_job_bytes(const std::string& path, std::span<const uint8_t> bytes) 
   ok = ok && dos::RenameFile(temporary, path) == dos::ERR_NONE;
   if (!ok) dos::DeleteFile(temporary);
   return ok ? 0 : 1;
+}
+
+forms::FormRecord* build_job_name_dialog(const JobNameDialog& texts) {
+  static const std::string BLANK_NAME(JOB_NAME_LENGTH, ' ');
+  forms::FormRecord* form = forms::CreateForm(texts.title, 0, 0, 3, 25, 255, 1, 0, 0, -1);
+  if (!form) return nullptr;
+  forms::FieldRecord& field = form->fields[0];
+  if (forms::DefineField(field, forms::FIELD_MASKED, forms::FIELD_STATE_OWNS_VALUE, 0, texts.help_topic, 1, 3,
+                         texts.label, 1, 13, 9, -1, -1) != 0 ||
+      forms::DefineMaskedField(field, &BLANK_NAME, "CCCCCCCC", BLANK_NAME, -1) != 0) {
+    forms::DestroyForm(form);
+    return nullptr;
+  }
+  return form;
+}
+
+std::string typed_job_name(forms::FieldRecord& field) {
+  const std::string* value = field.TextValue();
+  if (!value) return {};
+  const std::string text = value->substr(0, JOB_NAME_LENGTH);
+  return text.substr(0, text.find(' '));
+}
+
+int16_t refuse_blank_job_name(forms::FormRecord& form, int16_t result) {
+  if (result != 0 || !typed_job_name(form.fields[0]).empty()) return result;
+  platform::ShowMessage(platform::LIB_JOB_NAME_WANTED, 0, 0);
+  return -1;
 }
 
 }  // namespace personality

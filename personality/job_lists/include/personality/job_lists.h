@@ -4,12 +4,14 @@
 // says; the save writes a job file so that a failure never costs the old
 // one.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "forms/forms.h"
 #include "platform/dos.h"
 
 namespace personality {
@@ -20,12 +22,30 @@ std::string jobs_directory(const std::string& drive);
 std::string job_directory_path(const std::string& jobs, const std::string& name);
 std::string job_file_path(const std::string& jobs, const std::string& name, std::string_view extension);
 
+// The longest job name.
+constexpr size_t JOB_NAME_LENGTH = 8;
 // 1 to 8 letters or digits: what the name dialog lets through.
 bool is_job_name(std::string_view name);
 // A directory entry with a job's name.
 bool is_job_directory(const platform::dos::FindData& entry);
 // jobs\NAME\NAME + extension exists.
 bool job_has_file(const std::string& jobs, const std::string& name, std::string_view extension);
+
+// The name dialog of a job write, the same in both programs but for its
+// texts: title, the label before the name, help topic (the program's own).
+struct JobNameDialog {
+  int16_t title;
+  int16_t label;
+  int16_t help_topic;
+};
+// Eight blanks, letters and digits only, upper-cased; null without memory.
+forms::FormRecord* build_job_name_dialog(const JobNameDialog& texts);
+// What the name field holds up to its first blank.
+std::string typed_job_name(forms::FieldRecord& field);
+// The dialog's check: an accepted dialog without a name would write into
+// the jobs directory itself, so it asks for a name and edits again (-1);
+// any other result stands.
+int16_t refuse_blank_job_name(forms::FormRecord& form, int16_t result);
 
 struct JobListSpec {
   std::string pattern = "*";  // searched in the jobs directory
