@@ -43,6 +43,10 @@ constexpr int16_t MSG_WRITE_PROTECTED = 81, MSG_READ_ERROR = 83, MSG_GENERAL_FAI
 constexpr int16_t MSG_UNKNOWN_DISK_ERROR = 85, MSG_PRINTER_NOT_CONNECTED = 86;
 constexpr int16_t MSG_OUT_OF_PAPER = 87, MSG_NOT_ON_LINE = 88, MSG_UNKNOWN_DEVICE_ERROR = 89;
 
+// The form chain of the questionnaire alone; like the form, it lives
+// until the program ends, however it ends.
+platform::ListState questionnaire_chain;
+
 // A code file is usable when it opens and its sum matches; otherwise the
 // message that says which file and what is wrong.
 int16_t check_code_file(const char* name, int16_t missing, int16_t damaged) {
@@ -186,7 +190,7 @@ void run_questionnaire() {
   form.fields[form.first].previous = forms::LEAVE_PREVIOUS_FORM;
   form.fields[form.last].next = forms::LINK_NONE;
 
-  platform::ListState chain;
+  platform::ListState& chain = questionnaire_chain;
   platform::PushList();
   platform::SetListCompare(platform::CompareAlwaysLess);
   platform::AddListItem("", questionnaire_form);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -136,13 +137,42 @@ TEST_F(Selector, F4SendsTheImageOnlyAtLevelsThreeAndFour) {
           AnswerEveryQuestion(k);
           k.Logical(platform::LK_F4);
         },
-        {Esc, Esc, Yes}, {}, level);
+        level == 5 ? std::vector<std::function<void(ScriptedKeys&)>>{Esc, Yes}
+                   : std::vector<std::function<void(ScriptedKeys&)>>{Esc, Esc, Yes},
+        {}, level);
+    EXPECT_EQ(r.exit_status, 0);
     ASSERT_GE(r.snapshots.size(), 1u);
     // No lead: a send shows that the mobile does not answer.
     EXPECT_EQ(r.snapshots[0].Contains("No data is being received"), level != 5) << r.snapshots[0].Dump();
     EXPECT_TRUE(r.snapshots[0].Contains("Tech Code   00 SE011 1100 000 000000"));
   }
   unsetenv("ZLP_COM1");
+}
+
+TEST_F(Selector, AtLevelFiveF7PrintsEveryCodeAndTheCodeMenuOffersSaving) {
+  const std::string printer = work.File("lpt1.out");
+  setenv("ZLP_LPT1", printer.c_str(), 1);
+  for (int16_t level : {3, 5}) {
+    SCOPED_TRACE(level);
+    work.Remove("lpt1.out");
+    harness::ProgramResult r = Run(
+        [](ScriptedKeys& k) {
+          k.Logical(platform::LK_F7);
+          k.Logical(platform::LK_F2);
+        },
+        {Esc, Esc, LeaveAnyway, Yes}, {}, level);
+    EXPECT_EQ(r.exit_status, 0);
+    ASSERT_GE(r.snapshots.size(), 1u);
+    EXPECT_TRUE(r.snapshots[0].Contains(Text(104))) << r.snapshots[0].Dump();
+    EXPECT_EQ(r.snapshots[0].Contains(Text(105)), level == 5);
+    std::ifstream in(printer, std::ios::binary);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("All KXN4's and Technical Codes printout.") != std::string::npos, level == 5) << printed;
+    // The Germany configuration of the code files, with its serial.
+    EXPECT_EQ(printed.find(" 8470 003 04464         03SE0111100000000000 ") != std::string::npos, level == 5)
+        << printed;
+  }
+  unsetenv("ZLP_LPT1");
 }
 
 // --- The critical-error handler ---------------------------------------------------------
