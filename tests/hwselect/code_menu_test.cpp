@@ -27,6 +27,7 @@
 #include "platform/library_messages.h"
 #include "platform/window.h"
 #include "program_runner.h"
+#include "questionnaire_fixture.h"
 #include "screen_session.h"
 
 namespace {
@@ -46,13 +47,6 @@ constexpr ConfigKey AUSTRALIA = {0x06, 0x03, 0x74, 0x52, 0x11, 0x40, 0x01, 0x11,
 const std::vector<databuild::HardwareCodeEntry> CODES = {
     {FIRST_ANSWERS, 1001}, {GERMANY, 4464}, {ENGLAND, 42}, {FRANCE, 65535}};
 
-const std::map<int, std::string>& library_texts() {
-  static const std::map<int, std::string> texts = databuild::ReadLibraryMessages(
-      databuild::ReadTextFile(std::string(WQ_SOURCE_DIR) + "/data/library/messages.txt"));
-  return texts;
-}
-std::string library_text(int16_t n) { return library_texts().at(static_cast<uint16_t>(n)); }
-
 using Batch = std::function<void(platform::ScriptedKeys&)>;
 
 Batch choose(int item) {
@@ -69,39 +63,14 @@ Batch type_code(const std::string& digits) {
 }
 void esc(platform::ScriptedKeys& k) { k.Logical(platform::LK_ESC); }
 
-class CodeMenu : public ::testing::Test {
+class CodeMenu : public testsel::QuestionnaireTest {
  protected:
   CodeMenu() {
-    forms::SetMessageCatalogue(HWSELECT_MESSAGES, HWSELECT_MESSAGES_COUNT);
-    platform::SetMessageLookup([](int16_t n) {
-      if (n < 0) {
-        auto it = library_texts().find(static_cast<uint16_t>(n));
-        return it == library_texts().end() ? std::string() : it->second;
-      }
-      return std::string(forms::GetMessage(n));
-    });
     dos::SetDriveMap({drive.Path(), "", ""});
-    questionnaire_form = build_questionnaire_form();
-    EXPECT_GE(forms::OpenFormWindow(*questionnaire_form), 0);
-    platform::SelectWindow(questionnaire_form->window);
-    forms::current_form = questionnaire_form;
-    forms::RedrawForm(true);
-  }
-  ~CodeMenu() override {
-    if (platform::IsWindowOpen(questionnaire_form->window)) platform::CloseWindow(questionnaire_form->window);
-    forms::current_form = nullptr;
-    forms::DestroyForm(questionnaire_form);
-    questionnaire_form = nullptr;
-    dos::ResetDos();
-    platform::SetMessageLookup(nullptr);
-    forms::SetMessageCatalogue(nullptr, 0);
+    Show();
   }
 
-  void WriteCodeFiles() {
-    databuild::HardwareFiles files = databuild::BuildHardwareFiles(CODES);
-    drive.Write(CONFIG_FILE, files.configs);
-    drive.Write(CODE_FILE, files.codes);
-  }
+  void WriteCodeFiles() { QuestionnaireTest::WriteCodeFiles(CODES); }
   Bytes FileBytes(const char* name) const {
     std::ifstream in(drive.Path() + "/" + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -117,11 +86,6 @@ class CodeMenu : public ::testing::Test {
     return {session.Snapshots().begin() + static_cast<std::ptrdiff_t>(before), session.Snapshots().end()};
   }
 
-  static ConfigKey Key() {
-    ConfigKey key{};
-    build_config_key(key);
-    return key;
-  }
   static std::string CodeValue() { return *question_field(F::HARDWARE_CODE)->TextValue(); }
   // The code field as the questionnaire shows it now.
   std::string ShownCode() const {
@@ -130,9 +94,6 @@ class CodeMenu : public ::testing::Test {
     const forms::FieldRecord& field = *question_field(F::HARDWARE_CODE);
     return session.Now().Text(r + field.row, c + field.col, 14);
   }
-
-  harness::ScreenSession session;
-  harness::TempDir drive;
 };
 
 std::string dump(const std::vector<harness::Snapshot>& shots) {
@@ -276,7 +237,7 @@ TEST_F(CodeMenu, ASaveThatWouldDuplicateOrCannotBeStoredStoresNothing) {
       {"existing configuration", GERMANY, "847000300777",
        "8470 003 04464."},
       {"serial above 65535", AUSTRALIA, "847000370000",
-       library_text(platform::LIB_CODE_SERIAL_TOO_LARGE).substr(0, 30)},
+       testsel::LibraryText(platform::LIB_CODE_SERIAL_TOO_LARGE).substr(0, 30)},
   };
   const databuild::HardwareFiles files = databuild::BuildHardwareFiles(CODES);
   for (const RefusedSave& c : cases) {
@@ -323,7 +284,7 @@ TEST_F(CodeMenu, AStoreThatFailsSaysSoAndLeavesTheFiles) {
   apply_config_key(AUSTRALIA);
   const std::vector<harness::Snapshot> shots = RunMenu(5, {choose(1), type_code("847000300777"), esc});
   ASSERT_EQ(shots.size(), 4u) << dump(shots);
-  EXPECT_TRUE(shots[2].Contains(library_text(platform::LIB_CODES_NOT_STORED).substr(0, 25))) << shots[2].Dump();
+  EXPECT_TRUE(shots[2].Contains(testsel::LibraryText(platform::LIB_CODES_NOT_STORED).substr(0, 25))) << shots[2].Dump();
   EXPECT_EQ(FileBytes(CONFIG_FILE), damaged);
   EXPECT_EQ(FileBytes(CODE_FILE), databuild::BuildHardwareFiles(CODES).codes);
   EXPECT_TRUE(CodeValue().empty());

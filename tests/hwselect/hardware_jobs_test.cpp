@@ -33,6 +33,7 @@
 #include "platform/library_messages.h"
 #include "platform/window.h"
 #include "program_runner.h"
+#include "questionnaire_fixture.h"
 #include "screen_session.h"
 
 namespace {
@@ -50,15 +51,6 @@ constexpr ConfigKey FIRST_ANSWERS = {0x00, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0
 constexpr ConfigKey SYSTEMS_AND_MUTE = {0x03, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0x11, 0};
 const std::string FIRST_TECH_CODE = "00SE01111" + std::string(11, '0');
 
-std::map<int, std::string> library_texts() {
-  return databuild::ReadLibraryMessages(
-      databuild::ReadTextFile(std::string(WQ_SOURCE_DIR) + "/data/library/messages.txt"));
-}
-std::string library_text(int16_t n) {
-  static const std::map<int, std::string> library = library_texts();
-  return library.at(static_cast<uint16_t>(n));
-}
-
 Bytes read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -75,18 +67,13 @@ Batch type_name(const std::string& name) {
 }
 void select_key(platform::ScriptedKeys& k) { k.Logical(platform::LK_ENTER); }
 
-class HardwareJobs : public ::testing::Test {
+class HardwareJobs : public testsel::QuestionnaireTest {
  protected:
   HardwareJobs() {
-    forms::SetMessageCatalogue(HWSELECT_MESSAGES, HWSELECT_MESSAGES_COUNT);
-    platform::SetMessageLookup([](int16_t n) {
-      return n < 0 ? library_text(n) : std::string(forms::GetMessage(n));
-    });
     dos::SetDriveMap({drive.Path(), "", ""});
     job_drive.clear();
     fs::create_directories(jobs_host());
     WriteCodeFiles({{FIRST_ANSWERS, 40000}, {SYSTEMS_AND_MUTE, 4464}});
-    questionnaire_form = build_questionnaire_form();
     // Every box, list and dialog waits here: a snapshot, then the next
     // batch of keys or Esc.
     session.Keys().SetOnEmpty([this] {
@@ -100,47 +87,17 @@ class HardwareJobs : public ::testing::Test {
       return shown.size() < 100;
     });
   }
-  ~HardwareJobs() override {
-    dos::SetFaultInjection(nullptr);
-    ClearQuestionnaire();
-    dos::ResetDos();
-    platform::SetMessageLookup(nullptr);
-    forms::SetMessageCatalogue(nullptr, 0);
-  }
+  ~HardwareJobs() override { dos::SetFaultInjection(nullptr); }
 
-  static void ClearQuestionnaire() {
-    if (!questionnaire_form) return;
-    if (forms::current_form == questionnaire_form) forms::current_form = nullptr;
-    forms::DestroyForm(questionnaire_form);
-    questionnaire_form = nullptr;
-  }
   // A questionnaire with nothing answered.
   static void NewQuestionnaire() {
-    ClearQuestionnaire();
+    if (questionnaire_form) {
+      if (forms::current_form == questionnaire_form) forms::current_form = nullptr;
+      forms::DestroyForm(questionnaire_form);
+    }
     questionnaire_form = build_questionnaire_form();
   }
-  static forms::FieldRecord& Field(F f) { return *question_field(f); }
-  static void Answer(F f, int option) {
-    personality::select_option(Field(f), static_cast<int16_t>(option));
-    forms::UpdateFieldState(Field(f), forms::EDIT_ACCEPTED);
-  }
-  static void AnswerAllFirst() {
-    for (int i = 0; i < QUESTION_FIELD_COUNT; ++i)
-      if (question_field(static_cast<F>(i))->type == forms::FIELD_LIST) Answer(static_cast<F>(i), 0);
-  }
-  static int Option(F f) { return personality::find_option_index(Field(f)); }
   static std::string Text(F f) { return std::string(personality::text_of(questionnaire_form, field_index(f))); }
-  static ConfigKey Key() {
-    ConfigKey key{};
-    build_config_key(key);
-    return key;
-  }
-
-  void WriteCodeFiles(const std::vector<databuild::HardwareCodeEntry>& entries) {
-    databuild::HardwareFiles files = databuild::BuildHardwareFiles(entries);
-    drive.Write(CONFIG_FILE, files.configs);
-    drive.Write(CODE_FILE, files.codes);
-  }
 
   std::string jobs_host() const { return drive.Path() + "/zlp/wq530/jobs"; }
   std::string job_host(const std::string& name, const std::string& ext) const {
@@ -174,8 +131,6 @@ class HardwareJobs : public ::testing::Test {
     return out;
   }
 
-  harness::TempDir drive;
-  harness::ScreenSession session;
   std::vector<harness::Snapshot> shown;
   std::vector<Batch> batches;
 };
@@ -309,7 +264,7 @@ TEST_F(HardwareJobs, ABlankNameAsksForANameAndWritesNothingInItsPlace) {
   int16_t result = -1;
   ASSERT_TRUE(run([&] { result = write_hardware_job(); }));
   EXPECT_EQ(result, 0);
-  EXPECT_TRUE(any_shown(library_text(platform::LIB_JOB_NAME_WANTED).substr(0, 20))) << dumps();
+  EXPECT_TRUE(any_shown(testsel::LibraryText(platform::LIB_JOB_NAME_WANTED).substr(0, 20))) << dumps();
   EXPECT_TRUE(fs::exists(job_host("AB", ".NUM")));
   EXPECT_EQ(entries(jobs_host()), 1u);
 }
@@ -361,7 +316,7 @@ TEST_P(FailedWrites, SayTheJobWasNotWrittenAndKeepTheOldJob) {
   EXPECT_EQ(read_bytes(job_host("AB", ".NUM")), old_num);
   EXPECT_EQ(read_bytes(job_host("AB", ".SA")), old_sa);
   EXPECT_FALSE(fs::exists(jobs_host() + "/AB/AB.$$$"));
-  EXPECT_TRUE(any_shown(library_text(platform::LIB_JOB_NOT_WRITTEN).substr(0, 20))) << dumps();
+  EXPECT_TRUE(any_shown(testsel::LibraryText(platform::LIB_JOB_NOT_WRITTEN).substr(0, 20))) << dumps();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedWrites,

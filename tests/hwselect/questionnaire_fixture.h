@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,20 @@ using namespace hwselect;
 using F = QuestionField;
 namespace dos = platform::dos;
 
+// A library message's text (numbers from 0x8000 are negative as int16_t).
+inline std::string LibraryText(int16_t n) {
+  static const std::map<int, std::string> library = databuild::ReadLibraryMessages(
+      databuild::ReadTextFile(std::string(WQ_SOURCE_DIR) + "/data/library/messages.txt"));
+  return library.at(static_cast<uint16_t>(n));
+}
+
 class QuestionnaireTest : public ::testing::Test {
  protected:
   QuestionnaireTest() {
     forms::SetMessageCatalogue(HWSELECT_MESSAGES, HWSELECT_MESSAGES_COUNT);
     // Boxes read their texts through the message hook, as after start-up.
-    platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
+    platform::SetMessageLookup(
+        [](int16_t n) { return n < 0 ? LibraryText(n) : std::string(forms::GetMessage(n)); });
     questionnaire_form = build_questionnaire_form();
   }
   ~QuestionnaireTest() override {
