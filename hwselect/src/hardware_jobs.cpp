@@ -18,6 +18,7 @@
 #include "platform/library_messages.h"
 #include "platform/list.h"
 #include "platform/window.h"
+#include "programmer/pick_menu.h"
 
 namespace hwselect {
 namespace {
@@ -46,12 +47,6 @@ pl::JobListSpec hardware_jobs(const char* pattern, int16_t title, int16_t help_t
 }
 
 
-void run_file_item(const std::string& text) {
-  if (text == forms::GetMessage(MSG_MENU_LIST_JOBS)) list_hardware_jobs();
-  else if (text == forms::GetMessage(MSG_MENU_DELETE_JOB)) delete_hardware_job_menu();
-  else if (text == forms::GetMessage(MSG_MENU_WRITE_JOB)) write_hardware_job();
-  else if (text == MENU_READ_JOB) read_hardware_job();
-}
 
 }  // namespace
 
@@ -87,27 +82,18 @@ int16_t apply_num_file(std::span<const uint8_t> bytes) {
 std::string hardware_jobs_directory() { return pl::jobs_directory(job_drive); }
 
 void run_selector_file_menu() {
-  platform::SuspendWindow();
-  platform::PushList();
-  platform::SetListCompare(platform::CompareAlwaysLess);
-  for (int16_t item : {MSG_MENU_LIST_JOBS, MSG_MENU_DELETE_JOB, MSG_MENU_WRITE_JOB})
-    platform::AddListItem(forms::GetMessage(item));
-  platform::AddListItem(MENU_READ_JOB);
-  forms::PushHelp(HELP_FILE_MENU);
-
-  // The last choice stays highlighted when the menu shows again.
-  platform::ListItem* highlighted = nullptr;
-  while (forms::ChooseFromList(MSG_FILE_FUNCTION_MENU, 0, 0, MENU_ROWS, MENU_WIDTH,
-                               forms::PICK_ESC | forms::PICK_SELECT, &highlighted) != forms::PICK_ESC &&
-         highlighted) {
-    // The commands use lists of their own: the item's text is copied first.
-    run_file_item(std::string(highlighted->text));
-  }
-
-  platform::FreeList();
-  platform::PopList();
-  forms::PopHelp();
-  platform::ResumeWindow();
+  // The fourth item is a fixed text, not one of the catalogue's.
+  const std::string items[] = {forms::GetMessage(MSG_MENU_LIST_JOBS), forms::GetMessage(MSG_MENU_DELETE_JOB),
+                               forms::GetMessage(MSG_MENU_WRITE_JOB), MENU_READ_JOB};
+  programmer::run_pick_menu(MSG_FILE_FUNCTION_MENU, HELP_FILE_MENU, items, MENU_ROWS, MENU_WIDTH, [](size_t index) {
+    switch (index) {
+      case 0: list_hardware_jobs(); break;
+      case 1: delete_hardware_job_menu(); break;
+      case 2: write_hardware_job(); break;
+      default: read_hardware_job(); break;
+    }
+    return true;
+  });
 }
 
 void list_hardware_jobs() {

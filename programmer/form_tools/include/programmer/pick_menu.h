@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 namespace programmer {
 
@@ -22,5 +23,10 @@ struct PickMenu {
 // when `chosen` answers false. The choice stays highlighted between picks.
 // The item list, help stack and window are left as they were found.
 void run_pick_menu(const PickMenu& menu, const std::function<bool(int16_t item)>& chosen);
+
+// The same over texts of the caller's (a menu with an item that is no
+// built-in message): `chosen` gets the index of each choice in `items`.
+void run_pick_menu(int16_t title, int16_t help, std::span<const std::string> items, int rows, int width,
+                   const std::function<bool(size_t index)>& chosen);
 
 }  // namespace programmer
