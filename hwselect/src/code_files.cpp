@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/file_set.h"
 
 namespace hwselect {
 
@@ -67,7 +68,9 @@ int64_t record_count(int16_t handle) {
   int64_t length = 0;
   if (dos::FileLength(handle, length) != 0) return -1;
   if (length < static_cast<int64_t>(CODE_FILE_RECORD_SIZE) || length % CODE_FILE_RECORD_SIZE != 0) return -1;
-  return length / static_cast<int64_t>(CODE_FILE_RECORD_SIZE) - 1;
+  const int64_t count = length / static_cast<int64_t>(CODE_FILE_RECORD_SIZE) - 1;
+  // Serials are 16-bit: a file of more records than serials is no code file.
+  return count <= static_cast<int64_t>(MAX_CODE_FILE_RECORDS) ? count : -1;
 }
 
 bool read_at(int16_t handle, int64_t offset, uint8_t* buffer, size_t n) {
@@ -207,54 +210,32 @@ void insert_record(CodeFile& file, const RecordBytes& record, uint16_t key_size)
     for (uint8_t v : r) file.trailer.sum += v;
 }
 
-// The file's temporary twin, written and synced; false (and nothing left
-// behind) when any of it fails.
-bool write_temporary(const std::string& temporary, const CodeFile& file) {
-  int16_t handle = -1;
-  if (dos::Create(temporary, 0, handle) != 0) return false;
+std::vector<uint8_t> bytes_of(const CodeFile& file) {
   std::vector<uint8_t> bytes;
   for (const RecordBytes& r : file.records) bytes.insert(bytes.end(), r.begin(), r.end());
   const RecordBytes trailer = file.trailer.Bytes();
   bytes.insert(bytes.end(), trailer.begin(), trailer.end());
-  size_t written = 0;
-  bool ok = dos::Write(handle, bytes.data(), bytes.size(), written) == 0 && written == bytes.size() &&
-            dos::Commit(handle) == 0;
-  ok = dos::Close(handle) == 0 && ok;
-  if (!ok) dos::DeleteFile(temporary);
-  return ok;
+  return bytes;
 }
 
-std::string temporary_name(const char* name) {
-  std::string t = name;
-  return t.substr(0, t.find('.')) + ".$$$";
-}
+// The two files are one store: a code is found from its configuration in
+// one and the configuration from its code in the other.
+const std::string CODE_FILES[] = {CONFIG_FILE, CODE_FILE};
 
 }  // namespace
 
+bool settle_code_files() { return platform::settle_file_set(CODE_FILES, CODE_FILES_JOURNAL); }
+
 int16_t store_hardware_code(const HardwareCode& code, const ConfigKey& key) {
+  settle_code_files();
   CodeFile configs, codes;
   if (!load_code_file(CONFIG_FILE, configs) || !load_code_file(CODE_FILE, codes)) return 1;
   insert_record(configs, ConfigRecord{key, code}.Bytes(), CONFIG_KEY_SIZE);
   insert_record(codes, CodeRecord{code, key}.Bytes(), HARDWARE_CODE_SIZE);
-  // hware12's twin is "hware12.$$$": the two names differ, so both can
-  // wait beside their files until both are written.
-  const std::string config_temporary = temporary_name(CONFIG_FILE);
-  const std::string code_temporary = temporary_name(CODE_FILE);
-  if (!write_temporary(config_temporary, configs)) return 1;
-  if (!write_temporary(code_temporary, codes)) {
-    dos::DeleteFile(config_temporary);
-    return 1;
-  }
-  if (dos::RenameFile(config_temporary, CONFIG_FILE) != 0) {
-    dos::DeleteFile(config_temporary);
-    dos::DeleteFile(code_temporary);
-    return 1;
-  }
-  if (dos::RenameFile(code_temporary, CODE_FILE) != 0) {
-    dos::DeleteFile(code_temporary);
-    return 1;
-  }
-  return 0;
+  const std::vector<uint8_t> config_bytes = bytes_of(configs);
+  const std::vector<uint8_t> code_bytes = bytes_of(codes);
+  const platform::FileWrite files[] = {{CODE_FILES[0], config_bytes}, {CODE_FILES[1], code_bytes}};
+  return platform::save_file_set(files, CODE_FILES_JOURNAL) ? 0 : 1;
 }
 
 }  // namespace hwselect

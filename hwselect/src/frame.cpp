@@ -223,6 +223,9 @@ int hardware_selector_main(int argc, char** argv, int16_t level) {
   platform::UpdateWindow(bar);
   platform::StopIdleCall();
 
+  // A store of a code cut off by the last run is undone before the files
+  // are checked: they are both old again.
+  settle_code_files();
   int16_t message = check_code_file(CONFIG_FILE, MSG_NO_CONFIG_FILE, MSG_DAMAGED_CONFIG_FILE);
   if (message == 0) message = check_code_file(CODE_FILE, MSG_NO_CODE_FILE, MSG_DAMAGED_CODE_FILE);
   if (message != 0) {

@@ -15,6 +15,7 @@
 #include "personality/job_lists.h"
 #include "platform/boxes.h"
 #include "platform/dos.h"
+#include "platform/file_set.h"
 #include "platform/library_messages.h"
 #include "platform/list.h"
 #include "platform/window.h"
@@ -37,7 +38,7 @@ pl::JobListSpec hardware_jobs(const char* pattern, int16_t title, int16_t help_t
   pl::JobListSpec spec;
   spec.pattern = pattern;
   spec.is_job = [](const std::string& jobs, const dos::FindData& entry) {
-    return pl::is_job_directory(entry) && pl::job_has_file(jobs, entry.name, NUM_EXTENSION);
+    return pl::is_job_directory(entry) && pl::job_has_file(jobs, entry.name, pl::NUM_EXTENSION);
   };
   spec.title = title;
   spec.help_topic = help_topic;
@@ -46,7 +47,34 @@ pl::JobListSpec hardware_jobs(const char* pattern, int16_t title, int16_t help_t
   return spec;
 }
 
+std::span<const uint8_t> hwr_bytes() {
+  const pl::EepromImage& image = selector_image();
+  return std::span<const uint8_t>(image.bytes.begin() + JOB_IMAGE_FIRST, image.bytes.end());
+}
 
+std::span<const uint8_t> bytes_of(const std::string& text) {
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// The programmer reads the ".HWR" and the selector the ".NUM": the three
+// files are replaced as one, so both programs always see one order.
+bool save_job_files(const std::string& jobs, const std::string& name, const ConfigKey& key, uint32_t serial,
+                    const std::string& tech_code) {
+  const NumBytes num = encode_num_file(key, serial);
+  const std::string order = order_text_file(tech_code, serial);
+  const std::vector<std::string> paths = pl::hardware_job_files(jobs, name);
+  const platform::FileWrite files[] = {{paths[0], hwr_bytes()}, {paths[1], num}, {paths[2], bytes_of(order)}};
+  return platform::save_file_set(files, pl::hardware_job_journal(jobs, name));
+}
+
+// Systems and Mute are no part of a ".NUM"; the code file's configuration
+// of the job's serial has them, when its other answers are the job's.
+void complete_key_from_code_file(NumFile& file) {
+  ConfigKey stored{};
+  if (find_config_by_code(HardwareCode::FromSerial(file.serial), stored) != 1) return;
+  if (!std::equal(file.key.begin(), file.key.begin() + NUM_KEY_BYTES, stored.begin())) return;
+  file.key[NUM_KEY_BYTES] = stored[NUM_KEY_BYTES];
+}
 
 }  // namespace
 
@@ -72,6 +100,7 @@ bool decode_num_file(std::span<const uint8_t> bytes, NumFile& file) {
 int16_t apply_num_file(std::span<const uint8_t> bytes) {
   NumFile file;
   if (!questionnaire_form || !decode_num_file(bytes, file)) return 1;
+  complete_key_from_code_file(file);
   apply_config_key(file.key);
   rebuild_tech_code();
   pl::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), hardware_code_text(file.serial));
@@ -108,7 +137,8 @@ void delete_hardware_job_menu() {
 void delete_hardware_job(const std::string& name) {
   const std::string jobs = hardware_jobs_directory();
   platform::ShowWaitBox();
-  for (const char* extension : {HWR_EXTENSION, NUM_EXTENSION, SA_EXTENSION})
+  pl::settle_job(jobs, name);
+  for (std::string_view extension : pl::HARDWARE_JOB_EXTENSIONS)
     dos::DeleteFile(pl::job_file_path(jobs, name, extension));
   // Fails while the programmer's ".E2R" is there, which keeps its job.
   dos::RemoveDirectory(pl::job_directory_path(jobs, name));
@@ -133,30 +163,26 @@ int16_t write_hardware_job() {
 
   forms::FormRecord* form = pl::build_job_name_dialog({MSG_WRITE_JOB_TITLE, MSG_FILE_NAME_LABEL, HELP_JOB_NAME});
   if (!form) return 0;
-  const int16_t accepted = run_dialog(*form, 0, pl::refuse_blank_job_name);
+  const int16_t accepted = run_dialog(*form, 0, pl::refuse_unusable_job_name);
   const std::string name = pl::typed_job_name(form->fields[0]);
   forms::DestroyForm(form);
   if (accepted != programmer::DIALOG_ACCEPTED || name.empty()) return 0;
 
   const std::string jobs = hardware_jobs_directory();
+  pl::settle_job(jobs, name);
   // An existing job of the name is replaced without a question.
-  dos::MakeDirectory(pl::job_directory_path(jobs, name));
+  const bool made = dos::MakeDirectory(pl::job_directory_path(jobs, name)) == dos::ERR_NONE;
   build_eeprom_image(static_cast<uint16_t>(serial));
   pl::set_job_checksum(selector_image());
-
-  // Each file is tried whatever became of the one before.
-  int16_t result = write_hwr_file(pl::job_file_path(jobs, name, HWR_EXTENSION));
-  result |= write_num_file(pl::job_file_path(jobs, name, NUM_EXTENSION), key, serial);
-  result |= write_order_text_file(pl::job_file_path(jobs, name, SA_EXTENSION), tech_code, serial);
-  if (result != 0) platform::ShowMessage(platform::LIB_JOB_NOT_WRITTEN, 0, 0);
-  return result != 0 ? 1 : 0;
+  pl::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), hardware_code_text(serial & 0xFFFF));
+  if (save_job_files(jobs, name, key, serial, tech_code)) return 0;
+  // A new job that could not be written leaves no directory behind.
+  if (made) dos::RemoveDirectory(pl::job_directory_path(jobs, name));
+  platform::ShowMessage(platform::LIB_JOB_NOT_WRITTEN, 0, 0);
+  return 1;
 }
 
-int16_t write_hwr_file(const std::string& path) {
-  const pl::EepromImage& image = selector_image();
-  const std::vector<uint8_t> bytes(image.bytes.begin() + JOB_IMAGE_FIRST, image.bytes.end());
-  return pl::save_job_bytes(path, bytes);
-}
+int16_t write_hwr_file(const std::string& path) { return pl::save_job_bytes(path, hwr_bytes()); }
 
 int16_t write_num_file(const std::string& path, const ConfigKey& key, uint32_t serial) {
   pl::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), hardware_code_text(serial & 0xFFFF));
@@ -176,12 +202,17 @@ int16_t choose_hardware_job(NumBuffer& buffer, size_t& length) {
   std::string name;
   if (pl::choose_job(jobs, hardware_jobs("*", MSG_READ_JOB_TITLE, HELP_READ_JOB), name) != 0) return 1;
   int16_t handle = -1;
-  if (dos::Open(pl::job_file_path(jobs, name, NUM_EXTENSION), dos::OPEN_READ, handle) != dos::ERR_NONE) return 1;
   size_t got = 0;
-  const bool read = dos::Read(handle, buffer.data(), buffer.size(), got) == dos::ERR_NONE;
-  dos::Close(handle);
+  bool read = dos::Open(pl::job_file_path(jobs, name, pl::NUM_EXTENSION), dos::OPEN_READ, handle) == dos::ERR_NONE;
+  if (read) {
+    read = dos::Read(handle, buffer.data(), buffer.size(), got) == dos::ERR_NONE;
+    dos::Close(handle);
+  }
   // A short file would leave answers that were never read.
-  if (!read || got < NUM_FILE_SIZE) return 1;
+  if (!read || got < NUM_FILE_SIZE) {
+    platform::ShowMessage(platform::LIB_JOB_UNREADABLE, 0, 0);
+    return 1;
+  }
   length = got;
   return 0;
 }

@@ -1,4 +1,6 @@
 // The image of the questionnaire's answers, and F4, which sends it.
+#include <string>
+
 #include "forms/messages.h"
 #include "hwselect/code_files.h"
 #include "hwselect/hardware_image.h"
@@ -7,6 +9,7 @@
 #include "personality/field_values.h"
 #include "personality/radio_link.h"
 #include "platform/boxes.h"
+#include "platform/format.h"
 
 namespace hwselect {
 namespace {
@@ -19,11 +22,20 @@ uint8_t answer(QuestionField f) {
 }
 
 // No answer from the radio; when the lead itself failed (a device that
-// does not open, a line hung up) the reason goes with it.
+// does not open, a line hung up) the reason goes with it. A send that
+// stopped after the radio took a byte has left it with a broken checksum:
+// the technician must know before it is used.
 void show_no_data_from_mobile() {
   const std::string& reason = personality::radio_port_error();
-  if (reason.empty()) platform::ShowMessage(MSG_NO_DATA_FROM_MOBILE, 0, 0);
-  else platform::ShowMessageText(std::string(forms::GetMessage(MSG_NO_DATA_FROM_MOBILE)) + "\n\n" + reason, 0, 0);
+  const bool partly = personality::radio_partly_programmed();
+  if (reason.empty() && !partly) {
+    platform::ShowMessage(MSG_NO_DATA_FROM_MOBILE, 0, 0);
+    return;
+  }
+  std::string text = forms::GetMessage(MSG_NO_DATA_FROM_MOBILE);
+  if (!reason.empty()) text += "\n\n" + reason;
+  if (partly) text += "\n\n" + platform::LookupMessage(platform::LIB_PARTLY_PROGRAMMED);
+  platform::ShowMessageText(text, 0, 0);
 }
 
 }  // namespace

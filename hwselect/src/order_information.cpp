@@ -327,7 +327,7 @@ std::string tech_code_of_key(const ConfigKey& k) {
   return out;
 }
 
-int16_t write_order_text_file(std::string_view path, std::string_view tech_code, uint32_t serial) {
+std::string order_text_file(std::string_view tech_code, uint32_t serial) {
   // The file is read on any machine: its lines end in CR LF whatever the
   // host.
   std::string text;
@@ -335,8 +335,13 @@ int16_t write_order_text_file(std::string_view path, std::string_view tech_code,
     if (c == '\n') text += "\r\n";
     else text += c;
   }
-  // Written beside the old file and renamed over it, as the job's other
-  // files are: a failed write keeps the old one whole.
+  return text;
+}
+
+int16_t write_order_text_file(std::string_view path, std::string_view tech_code, uint32_t serial) {
+  const std::string text = order_text_file(tech_code, serial);
+  // Written beside the old file and renamed over it: a failed write keeps
+  // the old one whole.
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   return personality::save_job_bytes(std::string(path), std::span<const uint8_t>(bytes, text.size()));
 }

@@ -18,7 +18,6 @@ namespace {
 namespace dos = platform::dos;
 
 constexpr const char* PERSONALITY_EXTENSION = ".E2R";
-constexpr const char* HARDWARE_EXTENSION = ".HWR";
 
 // The programmer's jobs: every job directory, whatever it holds.
 JobListSpec every_job(int16_t title, int16_t help_topic) {
@@ -50,8 +49,11 @@ void list_jobs() { show_job_list(program_jobs_directory(), every_job(MSG_JOB_LIS
 void delete_job_menu() {
   JobListSpec spec = every_job(MSG_DELETE_JOB, HELP_DELETE_JOB);
   spec.pattern = "*.";
+  // A directory that an interrupted save left empty is offered too, so that
+  // it can go.
   spec.is_job = [](const std::string& jobs, const dos::FindData& entry) {
-    return is_job_directory(entry) && job_has_file(jobs, entry.name, PERSONALITY_EXTENSION);
+    return is_job_directory(entry) &&
+           (job_has_file(jobs, entry.name, PERSONALITY_EXTENSION) || is_empty_job_directory(jobs, entry.name));
   };
   run_job_delete_menu(program_jobs_directory(), spec, delete_job);
 }
@@ -59,6 +61,7 @@ void delete_job_menu() {
 void delete_job(const std::string& name) {
   const std::string jobs = program_jobs_directory();
   platform::ShowWaitBox();
+  settle_job(jobs, name);
   dos::DeleteFile(job_file_path(jobs, name, PERSONALITY_EXTENSION));
   // Fails while the selector's files are there, which keeps its job.
   dos::RemoveDirectory(job_directory_path(jobs, name));
@@ -70,18 +73,23 @@ int16_t write_job() {
   if (!calls.run_dialog_form) return 1;
   forms::FormRecord* form = build_job_name_dialog({MSG_WRITE_JOB, MSG_FILE_NAME, HELP_JOB_NAME});
   if (!form) return 1;
-  const int16_t accepted = calls.run_dialog_form(*form, 0, refuse_blank_job_name);
+  const int16_t accepted = calls.run_dialog_form(*form, 0, refuse_unusable_job_name);
   const std::string name = typed_job_name(form->fields[0]);
   forms::DestroyForm(form);
   if (accepted != 0 || name.empty()) return 1;
 
   const std::string jobs = program_jobs_directory();
+  settle_job(jobs, name);
   // An existing job of the name is replaced without a question.
-  dos::MakeDirectory(job_directory_path(jobs, name));
+  const bool made = dos::MakeDirectory(job_directory_path(jobs, name)) == dos::ERR_NONE;
   encode_image(mask6_options_used() ? IMAGE_MASK_6 : IMAGE_MASK_4);
   set_job_checksum(eeprom_image);
   const int16_t result = write_job_file(job_file_path(jobs, name, PERSONALITY_EXTENSION));
-  if (result != 0) platform::ShowMessage(platform::LIB_JOB_NOT_WRITTEN, 0, 0);
+  if (result != 0) {
+    // A new job that could not be written leaves no directory behind.
+    if (made) dos::RemoveDirectory(job_directory_path(jobs, name));
+    platform::ShowMessage(platform::LIB_JOB_NOT_WRITTEN, 0, 0);
+  }
   return result;
 }
 
@@ -139,9 +147,12 @@ int16_t read_job_file(uint16_t& mask) {
                                eeprom_image, mask);
   // A damaged ".E2R" is the job's own file: the selector's is no stand-in.
   if (load == JobLoad::UNREADABLE)
-    load = load_job_file(job_file_path(jobs, name, HARDWARE_EXTENSION), JobFileKind::HARDWARE, eeprom_image, mask);
+    load = load_job_file(job_file_path(jobs, name, HWR_EXTENSION), JobFileKind::HARDWARE, eeprom_image, mask);
   platform::HideWaitBox();
   if (load == JobLoad::DAMAGED) platform::ShowMessage(MSG_JOB_CORRUPT, 0, 0);
+  // Neither file there, or none that is a file: a directory, a FIFO, a
+  // device or a link to nothing in its place.
+  if (load == JobLoad::UNREADABLE) platform::ShowMessage(platform::LIB_JOB_UNREADABLE, 0, 0);
   return load == JobLoad::LOADED ? 0 : 1;
 }
 

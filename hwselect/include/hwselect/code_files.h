@@ -19,6 +19,8 @@ constexpr size_t CONFIG_KEY_SIZE = 11;
 constexpr size_t HARDWARE_CODE_SIZE = 3;
 constexpr size_t CODE_FILE_RECORD_SIZE = 14;
 constexpr size_t SUM_TRAILER_FILL = 10;
+// One record a serial at most.
+constexpr size_t MAX_CODE_FILE_RECORDS = 65536;
 
 using ConfigKey = std::array<uint8_t, CONFIG_KEY_SIZE>;
 
@@ -95,16 +97,23 @@ constexpr int32_t SUM_DAMAGED_FILE = -1;
 // On an open code file. SUM_CHECK: the computed sum minus the stored one,
 // 0 when the trailer is right. SUM_REWRITE: stores the computed sum in the
 // trailer (its fill bytes as they were) and returns it. A file whose
-// length is not a whole number of records, or that is shorter than the
-// trailer, gives SUM_DAMAGED_FILE in either mode; so does a read or seek
-// that fails.
+// length is not a whole number of records, that is shorter than the
+// trailer or holds more than MAX_CODE_FILE_RECORDS records, gives
+// SUM_DAMAGED_FILE in either mode; so does a read or seek that fails.
 int32_t check_data_file_sum(int16_t handle, int mode);
 
 // Adds a configuration under its code to both files (made when missing):
-// after the records whose keys are not above it, the sums rewritten. Each
-// file is written beside itself and renamed over the old one, so a failed
-// save leaves the old file whole. 0 stored; 1 not stored (a file could not
-// be written or is damaged), for the caller to show LIB_CODES_NOT_STORED.
+// after the records whose keys are not above it, the sums rewritten. The
+// two files are saved as one (platform::save_file_set), so a failed save
+// or one cut off leaves both as they were. 0 stored; 1 not stored (a file
+// could not be written or is damaged), for the caller to show
+// LIB_CODES_NOT_STORED.
 int16_t store_hardware_code(const HardwareCode& code, const ConfigKey& key);
+
+// Stands beside the code files while a store replaces them.
+constexpr const char* CODE_FILES_JOURNAL = "hware.$$J";
+// Puts back both files of a store that was cut off (start-up does this
+// before it checks them): true when there was anything to put right.
+bool settle_code_files();
 
 }  // namespace hwselect

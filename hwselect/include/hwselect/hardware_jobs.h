@@ -5,9 +5,9 @@
 // the hardware code: it makes the directory a hardware job) and NAME.SA
 // (the order information as text, for people).
 //
-// Every file of a job is written beside itself and renamed over the old
-// one with personality::save_job_bytes, so a failed write leaves the old
-// file whole and a shorter new file leaves nothing of a longer old one.
+// The three files of a job are saved as one (platform::save_file_set): a
+// failed save or one cut off leaves the old job whole, and a shorter new
+// file leaves nothing of a longer old one.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -21,13 +21,10 @@
 
 namespace hwselect {
 
-constexpr const char* HWR_EXTENSION = ".HWR";
-constexpr const char* NUM_EXTENSION = ".NUM";
-constexpr const char* SA_EXTENSION = ".SA";
-
 // The ".NUM" file: ConfigKey bytes 0..8, the four hardware code prefix
 // bytes, the serial high byte first. Systems and Mute (key byte 9) are not
-// in it: they read back as their first options.
+// in it: a job reads them back from the code file's configuration of its
+// serial, and as their first options when that is not the job's.
 constexpr size_t NUM_KEY_BYTES = 9;
 constexpr size_t NUM_SERIAL_OFFSET = 13;
 constexpr size_t NUM_FILE_SIZE = 15;
@@ -45,8 +42,10 @@ NumBytes encode_num_file(const ConfigKey& key, uint32_t serial);
 // False, `file` untouched, for fewer than NUM_FILE_SIZE bytes: a short
 // file has no whole set of answers.
 bool decode_num_file(std::span<const uint8_t> bytes, NumFile& file);
-// The answers, the TechCode and the code field of a ".NUM"'s bytes, the
-// form redrawn: 0; 1 and nothing changed for bytes that are no ".NUM".
+// The answers (Systems and Mute from "hware12.dta" when its configuration
+// of the serial has the job's other answers), the TechCode and the code
+// field of a ".NUM"'s bytes, the form redrawn: 0; 1 and nothing changed
+// for bytes that are no ".NUM".
 int16_t apply_num_file(std::span<const uint8_t> bytes);
 
 // Messages and help topics of the job store.
@@ -72,8 +71,9 @@ void delete_hardware_job_menu();
 void delete_hardware_job(const std::string& name);
 
 // The name dialog and the three files of the current answers: 0 written
-// or nothing to write (questions unanswered, no code, dialog left); 1 a
-// file failed, after the job-not-written message.
+// or nothing to write (questions unanswered, no code, dialog left); 1 the
+// save failed and the old job (or none) stands, after the job-not-written
+// message.
 int16_t write_hardware_job();
 // Image bytes 4..511 of the selector's image: 0 written, 1 failed.
 int16_t write_hwr_file(const std::string& path);
@@ -85,7 +85,8 @@ int16_t write_num_file(const std::string& path, const ConfigKey& key, uint32_t s
 int16_t read_hardware_job();
 // The picker of hardware jobs and the chosen ".NUM": 0 and the file in
 // `buffer` (`length` bytes, at least NUM_FILE_SIZE); 1 nothing read (no
-// job, Esc, a file that cannot be read or is too short).
+// job, Esc, or a file that cannot be read or is too short, which has been
+// said).
 int16_t choose_hardware_job(NumBuffer& buffer, size_t& length);
 
 // The selector's dialogs run as the programmer's do.

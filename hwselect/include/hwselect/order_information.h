@@ -15,6 +15,8 @@ namespace hwselect {
 // The ".SA" file of a job, lines ending in CR LF: 0 written, 1 the file
 // cannot be created or written.
 int16_t write_order_text_file(std::string_view path, std::string_view tech_code, uint32_t serial);
+// The bytes of that file.
+std::string order_text_file(std::string_view tech_code, uint32_t serial);
 
 // Probes LPT1 with one line feed, `printer_test_active` 1 meanwhile, so that
 // the handler reports a printer that is not ready. The wait box goes up

@@ -9,6 +9,7 @@
 #include "forms/help.h"
 #include "forms/messages.h"
 #include "platform/boxes.h"
+#include "platform/file_set.h"
 #include "platform/keys.h"
 #include "platform/library_messages.h"
 #include "platform/list.h"
@@ -20,6 +21,7 @@ namespace {
 namespace dos = platform::dos;
 
 constexpr size_t MAX_JOB_NAME = 8;
+constexpr std::string_view HARDWARE_JOB_JOURNAL_EXTENSION = ".$$J";
 
 // The full-screen list: six columns of 16 names.
 constexpr int LIST_ROWS = 23, LIST_COLS = 80;
@@ -35,6 +37,7 @@ std::vector<std::string> find_jobs(const std::string& jobs, const JobListSpec& s
   dos::FindData entry;
   if (dos::FindFirst(jobs + "\\" + spec.pattern, dos::ATTR_DIRECTORY, entry) != dos::ERR_NONE) return names;
   do {
+    if (is_job_directory(entry)) settle_job(jobs, entry.name);
     if (spec.is_job && spec.is_job(jobs, entry)) names.push_back(entry.name);
   } while (dos::FindNext(entry) == dos::ERR_NONE);
   return names;
@@ -184,18 +187,42 @@ int16_t choose_job(const std::string& jobs, const JobListSpec& spec, std::string
 int16_t save_job_bytes(const std::string& path, std::span<const uint8_t> bytes) {
   const size_t slash = path.find_last_of('\\');
   const size_t dot = path.find('.', slash == std::string::npos ? 0 : slash + 1);
-  const std::string temporary = path.substr(0, dot) + ".$$$";
+  const std::string temporary = path.substr(0, dot) + std::string(JOB_TEMPORARY_EXTENSION);
+  if (!platform::write_synced_file(temporary, bytes)) return 1;
+  if (dos::RenameFile(temporary, path) == dos::ERR_NONE) return 0;
+  dos::DeleteFile(temporary);
+  return 1;
+}
 
-  int16_t handle = -1;
-  if (dos::Create(temporary, 0, handle) != dos::ERR_NONE) return 1;
-  size_t written = 0;
-  // Fewer bytes written than asked is a full disk.
-  bool ok = dos::Write(handle, bytes.data(), bytes.size(), written) == dos::ERR_NONE && written == bytes.size() &&
-            dos::Commit(handle) == dos::ERR_NONE;
-  ok = dos::Close(handle) == dos::ERR_NONE && ok;
-  ok = ok && dos::RenameFile(temporary, path) == dos::ERR_NONE;
-  if (!ok) dos::DeleteFile(temporary);
-  return ok ? 0 : 1;
+std::vector<std::string> hardware_job_files(const std::string& jobs, const std::string& name) {
+  std::vector<std::string> paths;
+  for (std::string_view extension : HARDWARE_JOB_EXTENSIONS) paths.push_back(job_file_path(jobs, name, extension));
+  return paths;
+}
+
+std::string hardware_job_journal(const std::string& jobs, const std::string& name) {
+  return job_file_path(jobs, name, HARDWARE_JOB_JOURNAL_EXTENSION);
+}
+
+void settle_job(const std::string& jobs, const std::string& name) {
+  bool changed = platform::settle_file_set(hardware_job_files(jobs, name), hardware_job_journal(jobs, name));
+  if (job_has_file(jobs, name, JOB_TEMPORARY_EXTENSION)) {
+    dos::DeleteFile(job_file_path(jobs, name, JOB_TEMPORARY_EXTENSION));
+    changed = true;
+  }
+  // Only a directory that an interrupted save left empty: it fails while
+  // anything else is in it.
+  if (changed) dos::RemoveDirectory(job_directory_path(jobs, name));
+}
+
+bool is_empty_job_directory(const std::string& jobs, const std::string& name) {
+  dos::FindData entry;
+  const uint8_t everything = dos::ATTR_DIRECTORY | dos::ATTR_HIDDEN | dos::ATTR_SYSTEM;
+  if (dos::FindFirst(job_directory_path(jobs, name) + "\\*.*", everything, entry) != dos::ERR_NONE) return false;
+  do {
+    if (entry.name != "." && entry.name != "..") return false;
+  } while (dos::FindNext(entry) == dos::ERR_NONE);
+  return true;
 }
 
 forms::FormRecord* build_job_name_dialog(const JobNameDialog& texts) {
@@ -219,10 +246,20 @@ std::string typed_job_name(forms::FieldRecord& field) {
   return text.substr(0, text.find(' '));
 }
 
-int16_t refuse_blank_job_name(forms::FormRecord& form, int16_t result) {
-  if (result != 0 || !typed_job_name(form.fields[0]).empty()) return result;
-  platform::ShowMessage(platform::LIB_JOB_NAME_WANTED, 0, 0);
-  return -1;
+int16_t refuse_unusable_job_name(forms::FormRecord& form, int16_t result) {
+  if (result != 0) return result;
+  const std::string* value = form.fields[0].TextValue();
+  std::string text = value ? value->substr(0, JOB_NAME_LENGTH) : std::string();
+  text.erase(text.find_last_not_of(' ') + 1);
+  if (text.empty()) {
+    platform::ShowMessage(platform::LIB_JOB_NAME_WANTED, 0, 0);
+    return -1;
+  }
+  if (text.find(' ') != std::string::npos) {
+    platform::ShowMessage(platform::LIB_JOB_NAME_ONE_WORD, 0, 0);
+    return -1;
+  }
+  return result;
 }
 
 }  // namespace personality

@@ -27,6 +27,11 @@ std::string& port_error() {
   return error;
 }
 
+bool& partly_programmed() {
+  static bool partly = false;
+  return partly;
+}
+
 // A failed byte operation keeps the reason of a line that has failed for
 // good (a pulled lead): the port is closed before the user is told.
 int16_t link_failed() {
@@ -70,6 +75,7 @@ const LinkDeadlines& link_deadlines() { return deadlines(); }
 
 bool open_radio_port() {
   close_radio_port();
+  partly_programmed() = false;
   platform::SerialOpenResult opened = platform::OpenSerialPort(platform::Com1DevicePath());
   if (!opened) {
     port_error() = opened.error;
@@ -120,12 +126,18 @@ int16_t write_radio_byte(uint16_t address, uint8_t byte) {
 }
 
 int16_t write_image_bytes(const EepromImage& image, uint16_t first) {
+  partly_programmed() = false;
   const size_t n = image.size_in_use();
   for (size_t address = first; address < n; ++address) {
     const int16_t status = write_radio_byte(static_cast<uint16_t>(address), image[address]);
-    if (status != LINK_OK) return status;
+    if (status != LINK_OK) {
+      partly_programmed() = address > first;
+      return status;
+    }
   }
   return LINK_OK;
 }
+
+bool radio_partly_programmed() { return partly_programmed(); }
 
 }  // namespace personality

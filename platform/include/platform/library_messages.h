@@ -75,9 +75,13 @@ constexpr int16_t LibraryNumber(uint16_t number) { return static_cast<int16_t>(n
   /* The job store */                                                           \
   X(LIB_JOB_NOT_WRITTEN, 0x81A4, "")                                            \
   X(LIB_JOB_NAME_WANTED, 0x81A5, "")                                            \
+  X(LIB_JOB_UNREADABLE, 0x81A8, "")                                             \
+  X(LIB_JOB_NAME_ONE_WORD, 0x81A9, "")                                          \
   /* The hardware code files */                                                 \
   X(LIB_CODES_NOT_STORED, 0x81A6, "")                                           \
-  X(LIB_CODE_SERIAL_TOO_LARGE, 0x81A7, "")
+  X(LIB_CODE_SERIAL_TOO_LARGE, 0x81A7, "")                                      \
+  /* The radio link */                                                          \
+  X(LIB_PARTLY_PROGRAMMED, 0x81AA, "")
 
 #define WQ_LIBRARY_MESSAGE_CONSTANT(name, number, placeholders) \
   constexpr int16_t name = LibraryNumber(number);

@@ -4,12 +4,14 @@
 // says; the save writes a job file so that a failure never costs the old
 // one.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/forms.h"
 #include "platform/dos.h"
@@ -43,9 +45,10 @@ forms::FormRecord* build_job_name_dialog(const JobNameDialog& texts);
 // What the name field holds up to its first blank.
 std::string typed_job_name(forms::FieldRecord& field);
 // The dialog's check: an accepted dialog without a name would write into
-// the jobs directory itself, so it asks for a name and edits again (-1);
-// any other result stands.
-int16_t refuse_blank_job_name(forms::FormRecord& form, int16_t result);
+// the jobs directory itself, and one with a blank inside would be saved
+// under its first word, so either asks for a name and edits again (-1);
+// blanks after the name are no part of it. Any other result stands.
+int16_t refuse_unusable_job_name(forms::FormRecord& form, int16_t result);
 
 struct JobListSpec {
   std::string pattern = "*";  // searched in the jobs directory
@@ -71,5 +74,24 @@ int16_t choose_job(const std::string& jobs, const JobListSpec& spec, std::string
 // out, commits it and renames it over `path`. 0 written; 1 failed, and then
 // the temporary file is gone and `path` is as it was.
 int16_t save_job_bytes(const std::string& path, std::span<const uint8_t> bytes);
+// The temporary file of save_job_bytes.
+constexpr std::string_view JOB_TEMPORARY_EXTENSION = ".$$$";
+
+// The selector's files of a hardware job, which are saved as one (the
+// programmer reads the ".HWR", the selector the ".NUM": they must agree).
+constexpr std::string_view HWR_EXTENSION = ".HWR", NUM_EXTENSION = ".NUM", SA_EXTENSION = ".SA";
+inline constexpr std::array<std::string_view, 3> HARDWARE_JOB_EXTENSIONS = {HWR_EXTENSION, NUM_EXTENSION,
+                                                                           SA_EXTENSION};
+std::vector<std::string> hardware_job_files(const std::string& jobs, const std::string& name);
+// jobs\NAME\NAME.$$J: stands while the hardware job's files are replaced.
+std::string hardware_job_journal(const std::string& jobs, const std::string& name);
+
+// A job directory as no interrupted save can leave it: a hardware job
+// whose save was cut off is wholly the old one again (a new one is gone),
+// the programmer's leftover temporary file is gone, and a directory that
+// held nothing else goes with them. Every look at a job does this first.
+void settle_job(const std::string& jobs, const std::string& name);
+// True when the job directory holds no file at all.
+bool is_empty_job_directory(const std::string& jobs, const std::string& name);
 
 }  // namespace personality

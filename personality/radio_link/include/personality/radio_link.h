@@ -46,7 +46,8 @@ const LinkDeadlines& link_deadlines();
 // Opens COM1 (the machine setting's device) with the radio's line: 4800
 // baud, 8 data bits, no parity, 2 stop bits, CTS flow control. False when
 // the device could not be opened; radio_port_error() says why, and every
-// byte operation fails until a later open succeeds.
+// byte operation fails until a later open succeeds. Every open, failed or
+// not, starts a new transfer: radio_partly_programmed() is false again.
 bool open_radio_port();
 // Why the link cannot work, for the no-reply message: the reason of the
 // last failed open ("/dev/ttyS0: No such file or directory"), or of a line
@@ -69,5 +70,11 @@ int16_t write_radio_byte(uint16_t address, uint8_t byte);
 // size_in_use()), stopping at the first byte that fails: the radio keeps
 // what was written before it. LINK_OK when every byte was acknowledged.
 int16_t write_image_bytes(const EepromImage& image, uint16_t first);
+// True when the last image write of this transfer stopped at a failed byte
+// after the radio had acknowledged at least one: it holds part of the new
+// personality with a checksum that does not match, and must be written
+// again. False after a write that failed at its first byte or succeeded,
+// and from every open of the port until the next write fails part-way.
+bool radio_partly_programmed();
 
 }  // namespace personality
