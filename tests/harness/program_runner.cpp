@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dos.h"
 #include "platform/process.h"
 
 namespace harness {
@@ -186,6 +187,23 @@ ProgramResult RunProgram(const ProgramRun& run) {
   result.stdout_text = out;
   result.script_ended = result.exit_status == SCRIPT_ENDED_STATUS;
   return result;
+}
+
+bool RunKilledBefore(int operation, const std::function<void()>& work) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int done = 0;
+    platform::dos::SetFaultInjection([&done, operation](platform::dos::FaultPoint) {
+      if (++done == operation) ::kill(::getpid(), SIGKILL);
+      return 0;
+    });
+    work();
+    ::_exit(0);
+  }
+  int wstatus = 0;
+  if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) return false;
+  return WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
 }
 
 int CallMain(std::vector<std::string> args, const std::function<int(int, char**)>& main) {

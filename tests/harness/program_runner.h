@@ -62,6 +62,14 @@ ProgramResult RunProgram(const ProgramRun& run);
 // name first).
 int CallMain(std::vector<std::string> args, const std::function<int(int, char**)>& main);
 
+// Runs `work` in a child process that is killed (SIGKILL, as a power cut
+// or a killed terminal would end it) just before its `operation`-th file
+// operation through the DOS layer, counting from 1. True when it was
+// killed; false when it ended before reaching that operation. A test
+// that kills at 1, 2, 3, ... until this gives false has cut the work off
+// at every moment between two operations.
+bool RunKilledBefore(int operation, const std::function<void()>& work);
+
 // Exit status of a child whose script ran out.
 constexpr int SCRIPT_ENDED_STATUS = 86;
 

@@ -1,0 +1,279 @@
+// Files saved as one: after a failure at any step, or the program killed at
+// any moment, the set is wholly old or wholly new once it is settled, and
+// nothing of the save is left beside it.
+#include "platform/file_set.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "program_runner.h"
+
+namespace {
+
+namespace dos = platform::dos;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+const std::vector<std::string> NAMES = {"JOB.HWR", "JOB.NUM", "JOB.SA"};
+const std::vector<Bytes> OLD = {Bytes(600, 0x11), Bytes(15, 0x22), Bytes(40, 0x33)};
+const std::vector<Bytes> NEW = {Bytes(508, 0xA1), Bytes(15, 0xA2), Bytes(30, 0xA3)};
+constexpr const char* JOURNAL = "JOB.$$J";
+
+class FileSet : public ::testing::Test {
+ protected:
+  FileSet() { dos::SetDriveMap({dir.Path(), "", ""}); }
+  ~FileSet() override { dos::ResetDos(); }
+
+  std::vector<std::string> paths() const { return NAMES; }
+  bool save() const {
+    std::vector<platform::FileWrite> files;
+    for (size_t i = 0; i < NAMES.size(); ++i) files.push_back({NAMES[i], NEW[i]});
+    return platform::save_file_set(files, JOURNAL);
+  }
+  bool settle() const { return platform::settle_file_set(paths(), JOURNAL); }
+
+  void put_old() const {
+    for (size_t i = 0; i < NAMES.size(); ++i) dir.Write(NAMES[i], OLD[i]);
+  }
+  // Each file's bytes; nullopt for a file that is not there.
+  std::vector<std::optional<Bytes>> contents() const {
+    std::vector<std::optional<Bytes>> out;
+    for (const std::string& name : NAMES) {
+      if (!fs::is_regular_file(dir.File(name))) {
+        out.emplace_back();
+        continue;
+      }
+      std::ifstream in(dir.File(name), std::ios::binary);
+      out.emplace_back(Bytes(std::istreambuf_iterator<char>(in), {}));
+    }
+    return out;
+  }
+  static std::vector<std::optional<Bytes>> all(const std::vector<Bytes>& set) {
+    return {set.begin(), set.end()};
+  }
+  static std::vector<std::optional<Bytes>> none() { return std::vector<std::optional<Bytes>>(NAMES.size()); }
+  // Every name in the directory, sorted.
+  std::vector<std::string> listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string dump() const {
+    std::string out;
+    for (const std::string& n : listing()) out += n + " ";
+    return out;
+  }
+
+  harness::TempDir dir;
+};
+
+TEST(TwinPath, MarksTheExtension) {
+  EXPECT_EQ(platform::twin_path("a:\\zlp\\JOB.HWR", '$'), "a:\\zlp\\JOB.$HW");
+  EXPECT_EQ(platform::twin_path("JOB.SA", '~'), "JOB.~SA");
+  EXPECT_EQ(platform::twin_path("hware20.dta", '$'), "hware20.$dt");
+  EXPECT_EQ(platform::twin_path("x.y\\JOB", '$'), "x.y\\JOB.$");
+}
+
+TEST_F(FileSet, ASaveOverAnOldSetLeavesTheNewSetAndNothingElse) {
+  put_old();
+  ASSERT_TRUE(save());
+  EXPECT_EQ(contents(), all(NEW));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"JOB.HWR", "JOB.NUM", "JOB.SA"}));
+  EXPECT_FALSE(settle());
+}
+
+TEST_F(FileSet, ASaveOfANewSetMakesEveryFile) {
+  ASSERT_TRUE(save());
+  EXPECT_EQ(contents(), all(NEW));
+  EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+}
+
+TEST_F(FileSet, AFileMissingFromTheOldSetIsMadeAndTheOthersReplaced) {
+  put_old();
+  dir.Remove("JOB.NUM");
+  ASSERT_TRUE(save());
+  EXPECT_EQ(contents(), all(NEW));
+  EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+}
+
+TEST_F(FileSet, ADirectoryInAFilesPlaceFailsTheSaveAndChangesNothing) {
+  put_old();
+  dir.Remove("JOB.SA");
+  fs::create_directory(dir.File("JOB.SA"));
+  EXPECT_FALSE(save());
+  const auto now = contents();
+  EXPECT_EQ(now[0], OLD[0]);
+  EXPECT_EQ(now[1], OLD[1]);
+  EXPECT_TRUE(fs::is_directory(dir.File("JOB.SA")));
+  EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+}
+
+// The n-th call at one point fails; every step of the save in turn.
+struct StepFault {
+  const char* name;
+  dos::FaultPoint point;
+  int nth;
+  int error;
+};
+void PrintTo(const StepFault& c, std::ostream* os) { *os << c.name; }
+class FailedSteps : public FileSet, public ::testing::WithParamInterface<StepFault> {};
+
+TEST_P(FailedSteps, LeaveTheOldSetWholeAndNothingBeside) {
+  const StepFault& c = GetParam();
+  for (const bool old_set : {true, false}) {
+    SCOPED_TRACE(old_set ? "over an old set" : "a new set");
+    // A new set has no backups: three renames only.
+    if (!old_set && c.point == dos::FaultPoint::Rename && c.nth > 3) continue;
+    for (const std::string& n : listing()) fs::remove_all(dir.File(n));
+    if (old_set) put_old();
+    auto calls = std::make_shared<int>(0);
+    dos::SetFaultInjection([c, calls](dos::FaultPoint p) { return p == c.point && ++*calls == c.nth ? c.error : 0; });
+    EXPECT_FALSE(save());
+    dos::SetFaultInjection(nullptr);
+    EXPECT_EQ(contents(), old_set ? all(OLD) : none()) << dump();
+    EXPECT_EQ(listing().size(), old_set ? NAMES.size() : 0u) << dump();
+    EXPECT_FALSE(settle());
+  }
+}
+
+// Over an old set the renames are: HWR to its backup, the new HWR into
+// place, the same for NUM and SA. A new set has no backups to make, so
+// its first three renames are the last three here.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedSteps,
+    ::testing::Values(StepFault{"FirstFileNotCreated", dos::FaultPoint::Create, 1, EACCES},
+                      StepFault{"SecondFileNotCreated", dos::FaultPoint::Create, 2, EACCES},
+                      StepFault{"ThirdFileDiskFull", dos::FaultPoint::Write, 3, ENOSPC},
+                      StepFault{"SecondFileNotSynced", dos::FaultPoint::Commit, 2, EIO},
+                      StepFault{"JournalNotCreated", dos::FaultPoint::Create, 4, EACCES},
+                      StepFault{"JournalDiskFull", dos::FaultPoint::Write, 4, ENOSPC},
+                      StepFault{"FirstRename", dos::FaultPoint::Rename, 1, EIO},
+                      StepFault{"SecondRename", dos::FaultPoint::Rename, 2, EIO},
+                      StepFault{"ThirdRename", dos::FaultPoint::Rename, 3, EIO},
+                      StepFault{"FourthRename", dos::FaultPoint::Rename, 4, EIO},
+                      StepFault{"FifthRename", dos::FaultPoint::Rename, 5, EIO},
+                      StepFault{"SixthRename", dos::FaultPoint::Rename, 6, EIO},
+                      StepFault{"JournalNotDeleted", dos::FaultPoint::Delete, 1, EIO}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(FileSet, AnUndoThatFailsTooLeavesTheJournalForTheNextSettle) {
+  put_old();
+  // The fourth rename fails, and so does every rename after it.
+  auto calls = std::make_shared<int>(0);
+  dos::SetFaultInjection([calls](dos::FaultPoint p) { return p == dos::FaultPoint::Rename && ++*calls >= 4 ? EIO : 0; });
+  EXPECT_FALSE(save());
+  dos::SetFaultInjection(nullptr);
+  EXPECT_TRUE(fs::exists(dir.File(JOURNAL))) << dump();
+  EXPECT_TRUE(settle());
+  EXPECT_EQ(contents(), all(OLD)) << dump();
+  EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+}
+
+// Killed before each file operation in turn, until the save ends first:
+// the set settles to all old or all new, never a mixture.
+TEST_F(FileSet, AKillAtAnyMomentSettlesToOneWholeSet) {
+  for (const bool old_set : {true, false}) {
+    int operation = 1;
+    bool saw_old = false, saw_new = false;
+    for (;; ++operation) {
+      SCOPED_TRACE((old_set ? "over an old set, killed before operation " : "a new set, killed before operation ") +
+                   std::to_string(operation));
+      for (const std::string& n : listing()) fs::remove_all(dir.File(n));
+      if (old_set) put_old();
+      if (!harness::RunKilledBefore(operation, [this] { save(); })) {
+        EXPECT_EQ(contents(), all(NEW)) << dump();
+        break;
+      }
+      settle();
+      const auto now = contents();
+      const bool is_old = now == (old_set ? all(OLD) : none());
+      const bool is_new = now == all(NEW);
+      EXPECT_TRUE(is_old || is_new) << dump();
+      saw_old = saw_old || is_old;
+      saw_new = saw_new || is_new;
+      EXPECT_EQ(listing().size(), is_new || old_set ? NAMES.size() : 0u) << dump();
+      // Settling again finds nothing more to do.
+      EXPECT_FALSE(settle());
+      ASSERT_LT(operation, 200);
+    }
+    EXPECT_TRUE(saw_old);
+    // Over an old set the backups go after the journal: a kill then finds
+    // the new set in place. A new set has nothing to do after its journal.
+    EXPECT_EQ(saw_new, old_set);
+    EXPECT_GT(operation, 20);
+  }
+}
+
+// A settle cut off is settled again: kill the save at each moment, then
+// kill the settle at each moment of its own.
+TEST_F(FileSet, AnUndoCutOffIsFinishedByTheNextSettle) {
+  for (int save_at = 1;; ++save_at) {
+    for (const std::string& n : listing()) fs::remove_all(dir.File(n));
+    put_old();
+    if (!harness::RunKilledBefore(save_at, [this] { save(); })) break;
+    const std::string saved_state = dump();
+    // The leftover of the killed save, to cut the settle off in.
+    std::vector<std::pair<std::string, Bytes>> leftover;
+    for (const std::string& n : listing()) {
+      std::ifstream in(dir.File(n), std::ios::binary);
+      leftover.emplace_back(n, Bytes(std::istreambuf_iterator<char>(in), {}));
+    }
+    for (int settle_at = 1;; ++settle_at) {
+      SCOPED_TRACE("save killed at " + std::to_string(save_at) + " (" + saved_state + "), settle at " +
+                   std::to_string(settle_at));
+      for (const std::string& n : listing()) fs::remove_all(dir.File(n));
+      for (const auto& [name, bytes] : leftover) dir.Write(name, bytes);
+      const bool killed = harness::RunKilledBefore(settle_at, [this] { settle(); });
+      settle();
+      const auto now = contents();
+      EXPECT_TRUE(now == all(OLD) || now == all(NEW)) << dump();
+      EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+      if (!killed) break;
+      ASSERT_LT(settle_at, 100);
+    }
+    ASSERT_LT(save_at, 200);
+  }
+}
+
+TEST_F(FileSet, LeftoverTwinsWithoutAJournalGoAndABackupAloneIsTheFile) {
+  put_old();
+  dir.Write("JOB.$HW", Bytes(3, 0xEE));
+  dir.Write("JOB.~NU", Bytes(3, 0xEE));
+  dir.Remove("JOB.SA");
+  dir.Write("JOB.~SA", OLD[2]);
+  EXPECT_TRUE(settle());
+  EXPECT_EQ(contents(), all(OLD)) << dump();
+  EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+}
+
+TEST_F(FileSet, ATornJournalNeverTakesAnOldFileForANewOne) {
+  put_old();
+  dir.Write("JOB.$NU", NEW[1]);
+  dir.Write(JOURNAL, std::string("1x"));
+  EXPECT_TRUE(settle());
+  EXPECT_EQ(contents(), all(OLD)) << dump();
+  EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+}
+
+TEST_F(FileSet, WriteSyncedFileLeavesNothingWhenTheDiskIsFull) {
+  dos::SetFaultInjection([](dos::FaultPoint p) { return p == dos::FaultPoint::Write ? ENOSPC : 0; });
+  EXPECT_FALSE(platform::write_synced_file("FULL.DAT", Bytes(10, 1)));
+  dos::SetFaultInjection(nullptr);
+  EXPECT_FALSE(fs::exists(dir.File("FULL.DAT")));
+  EXPECT_TRUE(platform::write_synced_file("FULL.DAT", Bytes(10, 1)));
+  EXPECT_EQ(fs::file_size(dir.File("FULL.DAT")), 10u);
+}
+
+}  // namespace
