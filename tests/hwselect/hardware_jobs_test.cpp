@@ -4,6 +4,7 @@
 #include "hwselect/hardware_jobs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <ostream>
 #include <string>
@@ -201,12 +203,16 @@ TEST_F(HardwareJobs, WritingOverAJobReplacesEveryFileWhole) {
   EXPECT_EQ(read_bytes(job_host("AB", ".E2R")), Bytes(508, 0x11));
 }
 
-TEST_F(HardwareJobs, SystemsAndMuteReadBackAsTheirFirstOptions) {
+// The ".NUM" has no room for Systems and Mute: they come back from the
+// code file's configuration of the job's serial when its other answers
+// are the job's, and as their first options when they are not.
+TEST_F(HardwareJobs, SystemsAndMuteReadBackFromTheCodeFile) {
   AnswerAllFirst();
   Answer(F::COUNTRY, 3);
   Answer(F::SYSTEMS, 1);
   Answer(F::MUTE, 1);
   ASSERT_EQ(Key(), SYSTEMS_AND_MUTE);
+  const std::string tech_code = TechCode();
   EXPECT_EQ(write_job("SM"), 0) << dumps();
   EXPECT_EQ(read_bytes(job_host("SM", ".NUM")).size(), NUM_FILE_SIZE);
 
@@ -214,10 +220,44 @@ TEST_F(HardwareJobs, SystemsAndMuteReadBackAsTheirFirstOptions) {
   batches = {select_key};
   ASSERT_TRUE(run([] { EXPECT_EQ(read_hardware_job(), 0); }));
   EXPECT_EQ(Option(F::COUNTRY), 3);
-  EXPECT_EQ(Option(F::SYSTEMS), 0);
-  EXPECT_EQ(Option(F::MUTE), 0);
+  EXPECT_EQ(Option(F::SYSTEMS), 1);
+  EXPECT_EQ(Option(F::MUTE), 1);
+  EXPECT_EQ(Key(), SYSTEMS_AND_MUTE);
+  EXPECT_EQ(Text(F::TECH_CODE), tech_code);
+  EXPECT_EQ(Text(F::HARDWARE_CODE), "847000304464");
+  // F10 finds the same code again.
+  personality::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), "");
+  ASSERT_TRUE(run([] { check_answers(); }));
   EXPECT_EQ(Text(F::HARDWARE_CODE), "847000304464");
 }
+
+struct ForeignSerial {
+  const char* name;
+  uint16_t serial;  // of the job's ".NUM"
+};
+void PrintTo(const ForeignSerial& c, std::ostream* os) { *os << c.name; }
+class ForeignSerials : public HardwareJobs, public ::testing::WithParamInterface<ForeignSerial> {};
+
+TEST_P(ForeignSerials, LeaveSystemsAndMuteOnTheirFirstOptions) {
+  // Germany's answers under a serial that is not Germany's, or none.
+  Bytes num(SYSTEMS_AND_MUTE.begin(), SYSTEMS_AND_MUTE.begin() + NUM_KEY_BYTES);
+  num.insert(num.end(), {0x84, 0x70, 0x00, 0x03});
+  num.push_back(static_cast<uint8_t>(GetParam().serial >> 8));
+  num.push_back(static_cast<uint8_t>(GetParam().serial));
+  put_job("FOREIGN", num);
+  batches = {select_key};
+  ASSERT_TRUE(run([] { EXPECT_EQ(read_hardware_job(), 0); }));
+  EXPECT_EQ(count_unanswered(), 0);
+  EXPECT_EQ(Option(F::COUNTRY), 3);
+  EXPECT_EQ(Option(F::SYSTEMS), 0);
+  EXPECT_EQ(Option(F::MUTE), 0);
+  EXPECT_EQ(Text(F::HARDWARE_CODE), hardware_code_text(GetParam().serial));
+}
+
+INSTANTIATE_TEST_SUITE_P(Serials, ForeignSerials,
+                         ::testing::Values(ForeignSerial{"AnotherConfigurationsSerial", 40000},
+                                           ForeignSerial{"ASerialTheFileDoesNotHold", 42}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A ".NUM" is read when it holds every byte of the format; a shorter one
 // changes nothing and says nothing.
@@ -237,8 +277,9 @@ TEST_P(NumLengths, OnlyAWholeNumFileSetsTheAnswers) {
   batches = {select_key};
   ASSERT_TRUE(run([&] { read = read_hardware_job(); }));
   EXPECT_EQ(read, c.read ? 0 : 1);
-  // Only the picker was shown: no message for a file that cannot be read.
-  EXPECT_EQ(shown.size(), 1u) << dumps();
+  // The picker, and for a file too short to read a message that says so.
+  EXPECT_EQ(shown.size(), c.read ? 1u : 2u) << dumps();
+  EXPECT_EQ(any_shown(testsel::LibraryText(platform::LIB_JOB_UNREADABLE).substr(0, 30)), !c.read) << dumps();
   if (c.read) {
     EXPECT_EQ(count_unanswered(), 0);
     EXPECT_EQ(Option(F::COUNTRY), 3);
@@ -255,7 +296,54 @@ INSTANTIATE_TEST_SUITE_P(Lengths, NumLengths,
                                            NumLength{15, true}, NumLength{16, true}),
                          [](const auto& p) { return std::to_string(p.param.length); });
 
+// A ".NUM" that is not a file: offered (it is there), but it cannot be
+// read, which is said; nothing waits for a writer or a device.
+struct OddNum {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+void PrintTo(const OddNum& c, std::ostream* os) { *os << c.name; }
+class OddNums : public HardwareJobs, public ::testing::WithParamInterface<OddNum> {};
+
+TEST_P(OddNums, AreSaidToBeUnreadableAndChangeNothing) {
+  fs::create_directories(jobs_host() + "/ODD");
+  GetParam().make(job_host("ODD", ".NUM"));
+  int16_t read = -1;
+  batches = {select_key};
+  ASSERT_TRUE(run([&] { read = read_hardware_job(); }));
+  EXPECT_EQ(read, 1);
+  ASSERT_EQ(shown.size(), 2u) << dumps();
+  EXPECT_TRUE(shown[0].Contains("ODD")) << dumps();
+  EXPECT_TRUE(shown[1].Contains(testsel::LibraryText(platform::LIB_JOB_UNREADABLE).substr(0, 30))) << dumps();
+  EXPECT_EQ(count_unanswered(), 18);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OddNums,
+    ::testing::Values(OddNum{"Fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }},
+                      OddNum{"LinkToADevice", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // --- Names -----------------------------------------------------------------------------------
+
+// Typed as "TE", Right, "ST" the dialog shows "TE ST": that is no job name,
+// and a job TE stays as it is.
+TEST_F(HardwareJobs, ANameWithABlankInsideIsAskedAgainAndWritesNothing) {
+  put_job("TE");
+  const Bytes old_num = read_bytes(job_host("TE", ".NUM"));
+  AnswerAllFirst();
+  batches = {[](platform::ScriptedKeys& k) {
+    k.Text("te").Logical(platform::LK_RIGHT).Text("st").Logical(platform::LK_ENTER);
+  }};
+  int16_t result = -1;
+  ASSERT_TRUE(run([&] { result = write_hardware_job(); }));
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(any_shown("TE ST")) << dumps();
+  EXPECT_TRUE(any_shown(testsel::LibraryText(platform::LIB_JOB_NAME_ONE_WORD).substr(0, 30))) << dumps();
+  EXPECT_EQ(read_bytes(job_host("TE", ".NUM")), old_num);
+  EXPECT_EQ(entries(jobs_host()), 1u);
+  EXPECT_EQ(entries(jobs_host() + "/TE"), 2u);
+}
 
 TEST_F(HardwareJobs, ABlankNameAsksForANameAndWritesNothingInItsPlace) {
   AnswerAllFirst();
@@ -290,13 +378,23 @@ TEST_F(HardwareJobs, UnansweredQuestionsWriteNothingAndOpenNoDialog) {
 
 // --- A write that fails ------------------------------------------------------------------
 
+// The n-th call at the point fails (0: every call).
 struct WriteFault {
   const char* name;
   dos::FaultPoint point;
   int error;
+  int nth = 0;
 };
 void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
-class FailedWrites : public HardwareJobs, public ::testing::WithParamInterface<WriteFault> {};
+class FailedWrites : public HardwareJobs, public ::testing::WithParamInterface<WriteFault> {
+ protected:
+  void fail(const WriteFault& c) {
+    auto calls = std::make_shared<int>(0);
+    dos::SetFaultInjection([c, calls](dos::FaultPoint p) {
+      return p == c.point && (c.nth == 0 || ++*calls == c.nth) ? c.error : 0;
+    });
+  }
+};
 
 TEST_P(FailedWrites, SayTheJobWasNotWrittenAndKeepTheOldJob) {
   const WriteFault& c = GetParam();
@@ -307,24 +405,106 @@ TEST_P(FailedWrites, SayTheJobWasNotWrittenAndKeepTheOldJob) {
   write_bytes(job_host("AB", ".NUM"), old_num);
   const Bytes old_sa = {'o', 'l', 'd', '\r', '\n'};
   write_bytes(job_host("AB", ".SA"), old_sa);
+  write_bytes(job_host("AB", ".E2R"), Bytes(508, 0x11));
   AnswerAllFirst();
-  dos::SetFaultInjection([&c](dos::FaultPoint p) { return p == c.point ? c.error : 0; });
+  fail(c);
   const int16_t result = write_job("AB");
   dos::SetFaultInjection(nullptr);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(read_bytes(job_host("AB", ".HWR")), old_hwr);
   EXPECT_EQ(read_bytes(job_host("AB", ".NUM")), old_num);
   EXPECT_EQ(read_bytes(job_host("AB", ".SA")), old_sa);
-  EXPECT_FALSE(fs::exists(jobs_host() + "/AB/AB.$$$"));
+  EXPECT_EQ(read_bytes(job_host("AB", ".E2R")), Bytes(508, 0x11));
+  // Nothing of the save beside them.
+  EXPECT_EQ(entries(jobs_host() + "/AB"), 4u);
   EXPECT_TRUE(any_shown(testsel::LibraryText(platform::LIB_JOB_NOT_WRITTEN).substr(0, 20))) << dumps();
 }
 
+TEST_P(FailedWrites, OfANewJobLeaveNoDirectory) {
+  AnswerAllFirst();
+  fail(GetParam());
+  const int16_t result = write_job("AB");
+  dos::SetFaultInjection(nullptr);
+  // A new job makes no backups: the later renames are never reached.
+  if (GetParam().point == dos::FaultPoint::Rename && GetParam().nth > 3) {
+    EXPECT_EQ(result, 0);
+    return;
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(entries(jobs_host()), 0u);
+  EXPECT_TRUE(any_shown(testsel::LibraryText(platform::LIB_JOB_NOT_WRITTEN).substr(0, 20))) << dumps();
+}
+
+// Over an old job the renames go: HWR to its backup, the new HWR into its
+// place, and the same for the NUM and the SA.
 INSTANTIATE_TEST_SUITE_P(Faults, FailedWrites,
                          ::testing::Values(WriteFault{"FullDisk", dos::FaultPoint::Write, ENOSPC},
                                            WriteFault{"CreateRefused", dos::FaultPoint::Create, EACCES},
                                            WriteFault{"CommitFails", dos::FaultPoint::Commit, EIO},
-                                           WriteFault{"RenameFails", dos::FaultPoint::Rename, EIO}),
+                                           WriteFault{"RenameFails", dos::FaultPoint::Rename, EIO},
+                                           WriteFault{"SecondFileNotCreated", dos::FaultPoint::Create, EACCES, 2},
+                                           WriteFault{"ThirdFileDiskFull", dos::FaultPoint::Write, ENOSPC, 3},
+                                           WriteFault{"FirstRename", dos::FaultPoint::Rename, EIO, 1},
+                                           WriteFault{"SecondRename", dos::FaultPoint::Rename, EIO, 2},
+                                           WriteFault{"ThirdRename", dos::FaultPoint::Rename, EIO, 3},
+                                           WriteFault{"FourthRename", dos::FaultPoint::Rename, EIO, 4},
+                                           WriteFault{"FifthRename", dos::FaultPoint::Rename, EIO, 5},
+                                           WriteFault{"SixthRename", dos::FaultPoint::Rename, EIO, 6}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// "Write job" over an old job, killed before each file operation in turn:
+// once the jobs are next listed the job is wholly the old one or wholly
+// the new one, and the programmer's file beside it is untouched.
+TEST_F(HardwareJobs, AWriteKilledAtAnyMomentLeavesOneWholeJob) {
+  const std::map<std::string, Bytes> old_job = {{".HWR", Bytes(600, 0x11)},
+                                                {".NUM", {1, 2, 3, 4, 5, 6, 7, 8, 9, 0x84, 0x70, 0x00, 0x03, 0, 7}},
+                                                {".SA", {'o', 'l', 'd', '\r', '\n'}},
+                                                {".E2R", Bytes(508, 0x22)}};
+  auto put_old = [&] {
+    fs::remove_all(jobs_host() + "/AB");
+    for (const auto& [ext, bytes] : old_job) write_bytes(job_host("AB", ext), bytes);
+  };
+  auto job_now = [&] {
+    std::map<std::string, Bytes> now;
+    for (const auto& e : fs::directory_iterator(jobs_host() + "/AB"))
+      now[e.path().extension().string()] = read_bytes(e.path().string());
+    return now;
+  };
+  AnswerAllFirst();
+  put_old();
+  ASSERT_EQ(write_job("AB"), 0);
+  const std::map<std::string, Bytes> new_job = job_now();
+  ASSERT_EQ(new_job.size(), 4u);
+
+  int kills = 0, old_seen = 0, new_seen = 0;
+  for (int operation = 1;; ++operation) {
+    SCOPED_TRACE("killed before operation " + std::to_string(operation));
+    put_old();
+    if (!harness::RunKilledBefore(operation, [this] { write_job("AB"); })) break;
+    ++kills;
+    shown.clear();
+    ASSERT_TRUE(run([] { list_hardware_jobs(); }));
+    EXPECT_TRUE(any_shown("AB")) << dumps();
+    const std::map<std::string, Bytes> now = job_now();
+    EXPECT_TRUE(now == old_job || now == new_job) << operation;
+    old_seen += now == old_job;
+    new_seen += now == new_job;
+    ASSERT_LT(operation, 300);
+  }
+  EXPECT_GE(kills, 10);
+  EXPECT_GT(old_seen, 0);
+  EXPECT_GT(new_seen, 0);
+}
+
+// A job settled on its next look, also by the delete: nothing of an
+// interrupted save stays beside it.
+TEST_F(HardwareJobs, DeletingAJobWithALeftoverOfASaveRemovesTheDirectory) {
+  put_job("AB");
+  write_bytes(jobs_host() + "/AB/AB.$HW", Bytes(508, 0xEE));
+  write_bytes(jobs_host() + "/AB/AB.$$$", Bytes(15, 0xEE));
+  ASSERT_TRUE(run([] { delete_hardware_job("AB"); }));
+  EXPECT_FALSE(fs::exists(jobs_host() + "/AB"));
+}
 
 // --- The programmer's jobs -------------------------------------------------------------
 
