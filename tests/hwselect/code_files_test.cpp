@@ -3,7 +3,9 @@
 // too) in a temporary drive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -311,6 +313,36 @@ TEST_F(CodeFiles, FilesOfTheWrongLengthAreDamaged) {
   }
 }
 
+// Serials are 16-bit: a file of more records than there are serials is
+// damaged as soon as its length is known, without reading a record.
+TEST_F(CodeFiles, MoreRecordsThanSerialsAreDamagedWithoutReadingThem) {
+  struct Size {
+    size_t records;
+    bool sound;
+  };
+  for (const Size& size : {Size{MAX_CODE_FILE_RECORDS, true}, Size{MAX_CODE_FILE_RECORDS + 1, false},
+                           Size{230'000'000, false}}) {
+    SCOPED_TRACE(size.records);
+    // Zero records and a zero sum: sparse, so no disk is spent on them.
+    drive.Write(CONFIG_FILE, Bytes{});
+    std::filesystem::resize_file(drive.File(CONFIG_FILE), (size.records + 1) * CODE_FILE_RECORD_SIZE);
+    int reads = 0;
+    dos::SetFaultInjection([&](dos::FaultPoint p) {
+      reads += p == dos::FaultPoint::Read;
+      return 0;
+    });
+    EXPECT_EQ(Check(CONFIG_FILE) == 0, size.sound);
+    if (!size.sound) {
+      EXPECT_EQ(reads, 0);
+      uint32_t serial = 0;
+      int16_t message = 0;
+      EXPECT_EQ(find_serial_by_config(GERMANY, serial, message), 1);
+      EXPECT_EQ(reads, 0);
+    }
+    dos::SetFaultInjection({});
+  }
+}
+
 // --- Storing --------------------------------------------------------------------
 
 class StoreCodes : public CodeFiles {
@@ -318,6 +350,14 @@ class StoreCodes : public CodeFiles {
   Bytes Read(const char* name) {
     std::string text = databuild::ReadTextFile(drive.File(name));
     return Bytes(text.begin(), text.end());
+  }
+  // Every name in the drive, sorted.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(drive.Path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   // The serials of "hware20.dta" in file order.
   std::vector<uint16_t> ConfigSerials() {
@@ -372,33 +412,73 @@ TEST_F(StoreCodes, ARecordGoesAfterTheKeysNotAboveIt) {
   }
 }
 
-// A save that fails at any step leaves both files as they were and no
-// temporary file behind.
+// A save that fails at any step leaves both files as they were and
+// nothing beside them. Over two old files the renames go: hware20.dta to
+// its backup, the new one into its place, the same for hware12.dta.
 TEST_F(StoreCodes, AFailedSaveKeepsTheOldFiles) {
   struct Failure {
     const char* name;
     dos::FaultPoint point;
-    int after;  // calls of that kind that succeed first
+    int nth;  // the call of that kind that fails
   };
   const Failure failures[] = {
-      {"first write", dos::FaultPoint::Write, 0},
-      {"second write", dos::FaultPoint::Write, 1},
-      {"sync", dos::FaultPoint::Commit, 0},
-      {"first rename", dos::FaultPoint::Rename, 0},
+      {"first write", dos::FaultPoint::Write, 1},    {"second write", dos::FaultPoint::Write, 2},
+      {"sync", dos::FaultPoint::Commit, 1},          {"second file not made", dos::FaultPoint::Create, 2},
+      {"journal not made", dos::FaultPoint::Create, 3}, {"first rename", dos::FaultPoint::Rename, 1},
+      {"second rename", dos::FaultPoint::Rename, 2}, {"third rename", dos::FaultPoint::Rename, 3},
+      {"fourth rename", dos::FaultPoint::Rename, 4}, {"journal not deleted", dos::FaultPoint::Delete, 1},
   };
   for (const Failure& f : failures) {
+    SCOPED_TRACE(f.name);
     WriteBoth(SMALL);
     const Bytes codes = Read(CODE_FILE), configs = Read(CONFIG_FILE);
     int seen = 0;
-    dos::SetFaultInjection([&](dos::FaultPoint p) { return p == f.point && seen++ >= f.after ? 28 : 0; });
-    EXPECT_EQ(store_hardware_code(HardwareCode::FromSerial(7), FIRST_ANSWERS), 1) << f.name;
+    dos::SetFaultInjection([&](dos::FaultPoint p) { return p == f.point && ++seen == f.nth ? 28 : 0; });
+    EXPECT_EQ(store_hardware_code(HardwareCode::FromSerial(7), FIRST_ANSWERS), 1);
     dos::SetFaultInjection({});
-    EXPECT_EQ(Read(CODE_FILE), codes) << f.name;
-    EXPECT_EQ(Read(CONFIG_FILE), configs) << f.name;
-    dos::FileStatus status;
-    EXPECT_NE(dos::GetFileStatus("hware12.$$$", status), 0) << f.name;
-    EXPECT_NE(dos::GetFileStatus("hware20.$$$", status), 0) << f.name;
+    EXPECT_EQ(Read(CODE_FILE), codes);
+    EXPECT_EQ(Read(CONFIG_FILE), configs);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"hware12.dta", "hware20.dta"}));
   }
+}
+
+// A store killed before each file operation in turn: once settled, as the
+// next start does before its check, both files are old or both are new.
+TEST_F(StoreCodes, AStoreKilledAtAnyMomentLeavesBothFilesOldOrBothNew) {
+  WriteBoth(SMALL);
+  const Bytes old_codes = Read(CODE_FILE), old_configs = Read(CONFIG_FILE);
+  ASSERT_EQ(store_hardware_code(HardwareCode::FromSerial(777), FIRST_ANSWERS), 0);
+  const Bytes new_codes = Read(CODE_FILE), new_configs = Read(CONFIG_FILE);
+  int kills = 0;
+  for (int operation = 1;; ++operation) {
+    SCOPED_TRACE("killed before operation " + std::to_string(operation));
+    WriteBoth(SMALL);
+    if (!harness::RunKilledBefore(operation, [] { store_hardware_code(HardwareCode::FromSerial(777), FIRST_ANSWERS); }))
+      break;
+    ++kills;
+    settle_code_files();
+    const bool old_pair = Read(CODE_FILE) == old_codes && Read(CONFIG_FILE) == old_configs;
+    const bool new_pair = Read(CODE_FILE) == new_codes && Read(CONFIG_FILE) == new_configs;
+    EXPECT_TRUE(old_pair || new_pair);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"hware12.dta", "hware20.dta"}));
+    ASSERT_LT(operation, 300);
+  }
+  EXPECT_GE(kills, 10);
+}
+
+TEST_F(StoreCodes, AnUndoThatCannotFinishIsFinishedByTheNextSettle) {
+  WriteBoth(SMALL);
+  const Bytes codes = Read(CODE_FILE), configs = Read(CONFIG_FILE);
+  int seen = 0;
+  // From the second rename on every rename fails: hware20.dta is left
+  // moved aside.
+  dos::SetFaultInjection([&](dos::FaultPoint p) { return p == dos::FaultPoint::Rename && ++seen >= 2 ? 28 : 0; });
+  EXPECT_EQ(store_hardware_code(HardwareCode::FromSerial(7), FIRST_ANSWERS), 1);
+  dos::SetFaultInjection({});
+  EXPECT_TRUE(settle_code_files());
+  EXPECT_EQ(Read(CODE_FILE), codes);
+  EXPECT_EQ(Read(CONFIG_FILE), configs);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"hware12.dta", "hware20.dta"}));
 }
 
 TEST_F(StoreCodes, NothingIsAddedToADamagedFile) {

@@ -276,6 +276,35 @@ TEST_F(CodeMenu, ANewCodeIsStoredInBothFilesAndShownAsTyped) {
   EXPECT_EQ(Key(), AUSTRALIA);
 }
 
+// "Save a Configuration" killed before each file operation in turn: once
+// the next start has settled them, both code files are old or both new,
+// so no code can be given to two configurations.
+TEST_F(CodeMenu, ASaveKilledAtAnyMomentLeavesTheCodeFilesAgreeing) {
+  WriteCodeFiles();
+  const databuild::HardwareFiles old_files = databuild::BuildHardwareFiles(CODES);
+  std::vector<databuild::HardwareCodeEntry> stored = CODES;
+  stored.push_back({AUSTRALIA, 777});
+  const databuild::HardwareFiles new_files = databuild::BuildHardwareFiles(stored);
+  apply_config_key(AUSTRALIA);
+  int kills = 0;
+  for (int operation = 1;; ++operation) {
+    SCOPED_TRACE("killed before operation " + std::to_string(operation));
+    WriteCodeFiles();
+    const bool killed = harness::RunKilledBefore(operation, [this] { RunMenu(5, {choose(1), type_code("847000300777")}); });
+    settle_code_files();
+    const bool old_pair = FileBytes(CONFIG_FILE) == old_files.configs && FileBytes(CODE_FILE) == old_files.codes;
+    const bool new_pair = FileBytes(CONFIG_FILE) == new_files.configs && FileBytes(CODE_FILE) == new_files.codes;
+    EXPECT_TRUE(old_pair || new_pair);
+    if (!killed) {
+      EXPECT_TRUE(new_pair);
+      break;
+    }
+    ++kills;
+    ASSERT_LT(operation, 300);
+  }
+  EXPECT_GE(kills, 10);
+}
+
 TEST_F(CodeMenu, AStoreThatFailsSaysSoAndLeavesTheFiles) {
   WriteCodeFiles();
   Bytes damaged = FileBytes(CONFIG_FILE);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "databuild.h"
 #include "forms/messages.h"
 #include "hwselect/code_files.h"
 #include "hwselect/frame.h"
@@ -98,6 +100,26 @@ TEST_F(Selector, AMissingOrDamagedCodeFileEndsTheStartWithItsMessageAndStatusZer
     EXPECT_FALSE(r.snapshots[0].Contains(Text(80)));
     EXPECT_FALSE(r.script_ended);
   }
+}
+
+// A store of a code cut off between its renames: hware20.dta moved aside
+// and the new files waiting. The start puts both files back before it
+// checks them, and starts as it would have before the store.
+TEST_F(Selector, AStoreCutOffIsUndoneBeforeTheCodeFilesAreChecked) {
+  const std::string configs = databuild::ReadTextFile(work.File("hware20.dta"));
+  const std::string codes = databuild::ReadTextFile(work.File("hware12.dta"));
+  std::filesystem::rename(work.File("hware20.dta"), work.File("hware20.~dt"));
+  work.Write("hware20.$dt", configs + std::string(14, '\x01'));
+  work.Write("hware12.$dt", codes + std::string(14, '\x01'));
+  work.Write("hware.$$J", std::string("11"));
+  harness::ProgramResult r = Run(nullptr, {Esc, LeaveAnyway, Yes});
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_FALSE(r.snapshots.empty());
+  EXPECT_FALSE(r.snapshots[0].Contains(Text(112).substr(0, 30))) << r.snapshots[0].Dump();
+  EXPECT_EQ(databuild::ReadTextFile(work.File("hware20.dta")), configs);
+  EXPECT_EQ(databuild::ReadTextFile(work.File("hware12.dta")), codes);
+  for (const char* leftover : {"hware20.~dt", "hware20.$dt", "hware12.$dt", "hware.$$J"})
+    EXPECT_FALSE(std::filesystem::exists(work.File(leftover))) << leftover;
 }
 
 TEST_F(Selector, NoToTheExitQuestionKeepsTheAnswersAndYesEndsWithStatusZero) {
