@@ -2,6 +2,8 @@
 // their own, with the name dialog played by the test.
 #include "personality/job_store.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -257,12 +259,27 @@ TEST_F(JobStore, ALeftDialogWritesNothing) {
   EXPECT_TRUE(shown.empty()) << dumps();
 }
 
+// A name with a blank inside is shown as it is and would be saved as its
+// first word, over any job of that name: it is asked again.
+TEST_F(JobStore, ANameWithABlankInsideIsAskedAgainAndWritesNothing) {
+  write_bytes(job_host("TE", ".E2R"), Bytes(508, 0x11));
+  make_personality();
+  names = {"TE ST   "};
+  int16_t written = -1;
+  ASSERT_TRUE(run([&] { written = write_job(); }));
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(dialog_runs, 1);
+  EXPECT_TRUE(any_shown(library_text(platform::LIB_JOB_NAME_ONE_WORD).substr(0, 30))) << dumps();
+  EXPECT_EQ(read_bytes(job_host("TE", ".E2R")), Bytes(508, 0x11));
+  EXPECT_EQ(std::distance(fs::directory_iterator(jobs_host()), fs::directory_iterator()), 1);
+}
+
 // The name typed into the dialog's own field: its mask makes capitals,
-// and a blank ends the name.
+// and blanks after the name are cut; a blank inside it is refused.
 struct TypedName {
   const char* name;
   std::function<void(platform::ScriptedKeys&)> keys;
-  const char* job;
+  const char* job;  // null: refused, nothing written
 };
 void PrintTo(const TypedName& c, std::ostream* os) { *os << c.name; }
 class TypedNames : public JobStore, public ::testing::WithParamInterface<TypedName> {};
@@ -283,9 +300,12 @@ TEST_P(TypedNames, TheJobIsNamedAsTyped) {
     form.window = platform::NO_WINDOW;
     return v ? v(form, 0) : static_cast<int16_t>(0);
   };
-  ASSERT_TRUE(run([] { EXPECT_EQ(write_job(), 0); }));
-  EXPECT_TRUE(fs::exists(job_host(c.job, ".E2R"))) << c.job;
-  EXPECT_EQ(std::distance(fs::directory_iterator(jobs_host()), fs::directory_iterator()), 1);
+  int16_t written = -1;
+  ASSERT_TRUE(run([&] { written = write_job(); }));
+  EXPECT_EQ(written, c.job ? 0 : 1);
+  if (c.job) EXPECT_TRUE(fs::exists(job_host(c.job, ".E2R"))) << c.job;
+  else EXPECT_TRUE(any_shown(library_text(platform::LIB_JOB_NAME_ONE_WORD).substr(0, 30))) << dumps();
+  EXPECT_EQ(std::distance(fs::directory_iterator(jobs_host()), fs::directory_iterator()), c.job ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,7 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
                   [](platform::ScriptedKeys& k) {
                     k.Text("ab").Logical(platform::LK_RIGHT).Text("cd").Logical(platform::LK_ENTER);
                   },
-                  "AB"},
+                  nullptr},
+        TypedName{"BlanksAfterTheNameAreCut",
+                  [](platform::ScriptedKeys& k) { k.Text("ab").Logical(platform::LK_ENTER); }, "AB"},
         TypedName{"LowerCaseBecomesCapitals",
                   [](platform::ScriptedKeys& k) { k.Text("fred12").Logical(platform::LK_ENTER); }, "FRED12"},
         TypedName{"EightCharactersStayWhole",
@@ -336,6 +358,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSaves,
                                            SaveFault{"CommitFails", dos::FaultPoint::Commit, EIO},
                                            SaveFault{"RenameFails", dos::FaultPoint::Rename, EIO}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST_P(FailedSaves, OfANewJobLeaveNoDirectory) {
+  const SaveFault& c = GetParam();
+  make_personality();
+  names = {"FRED    "};
+  dos::SetFaultInjection([&c](dos::FaultPoint p) { return p == c.point ? c.error : 0; });
+  int16_t written = -1;
+  ASSERT_TRUE(run([&] { written = write_job(); }));
+  dos::SetFaultInjection(nullptr);
+  EXPECT_EQ(written, 1);
+  EXPECT_TRUE(fs::is_empty(jobs_host()));
+  EXPECT_TRUE(any_shown(library_text(platform::LIB_JOB_NOT_WRITTEN).substr(0, 20))) << dumps();
+}
 
 TEST_F(JobStore, AFileInTheJobDirectorysPlaceStaysAndTheSaveSaysSo) {
   const Bytes other = {'n', 'o', 't', 'e', 's'};
@@ -496,6 +531,103 @@ TEST_F(JobStore, TheListPutsThe97thJobOnANewPage) {
   EXPECT_EQ(at(second, 1, 3), "J097") << second.Dump();
   EXPECT_EQ(at(second, 2, 3), "    ");
   EXPECT_FALSE(second.Contains("J096"));
+}
+
+// A chosen job without a file that can be read as one says so; none of
+// them makes the read wait (a FIFO has no writer, a device never ends).
+struct UnreadableJob {
+  const char* name;
+  std::function<void(const std::string& e2r)> make;  // the ".E2R" in its place
+};
+void PrintTo(const UnreadableJob& c, std::ostream* os) { *os << c.name; }
+class UnreadableJobs : public JobStore, public ::testing::WithParamInterface<UnreadableJob> {};
+
+TEST_P(UnreadableJobs, AreSaidToBeUnreadableAndLeaveTheImage) {
+  fs::create_directories(jobs_host() + "/ODD");
+  GetParam().make(job_host("ODD", ".E2R"));
+  eeprom_image = EepromImage{};
+  eeprom_image[4] = 0x10;
+  const EepromImage before = eeprom_image;
+  int16_t read = -1;
+  batches = {pick_first};
+  ASSERT_TRUE(run([&] { read = read_job(); }));
+  EXPECT_EQ(read, 1);
+  EXPECT_EQ(eeprom_image.bytes, before.bytes);
+  EXPECT_TRUE(rule_passes.empty());
+  ASSERT_EQ(shown.size(), 2u) << dumps();
+  EXPECT_TRUE(shown[0].Contains("ODD")) << dumps();
+  EXPECT_TRUE(shown[1].Contains(library_text(platform::LIB_JOB_UNREADABLE).substr(0, 30))) << dumps();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableJobs,
+    ::testing::Values(UnreadableJob{"NoFileAtAll", [](const std::string&) {}},
+                      UnreadableJob{"ADirectory", [](const std::string& p) { fs::create_directory(p); }},
+                      UnreadableJob{"AFifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }},
+                      UnreadableJob{"ALinkLoop", [](const std::string& p) { fs::create_symlink(p, p); }},
+                      UnreadableJob{"ADanglingLink", [](const std::string& p) { fs::create_symlink(p + ".GONE", p); }},
+                      UnreadableJob{"ALinkToADevice", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// --- Leftovers of an interrupted save ---------------------------------------------------------
+
+TEST_F(JobStore, TheNextSaveRemovesALeftoverTemporaryFile) {
+  write_bytes(job_host("FRED", ".E2R"), Bytes(508, 0x11));
+  write_bytes(job_host("FRED", ".$$$"), Bytes(200, 0xEE));
+  make_personality();
+  names = {"FRED    "};
+  ASSERT_TRUE(run([] { EXPECT_EQ(write_job(), 0); }));
+  EXPECT_EQ(std::distance(fs::directory_iterator(jobs_host() + "/FRED"), fs::directory_iterator()), 1);
+}
+
+TEST_F(JobStore, AJobOfOnlyALeftoverIsGoneAtTheNextLook) {
+  write_bytes(job_host("KILLED", ".$$$"), Bytes(200, 0xEE));
+  write_bytes(job_host("BOB", ".E2R"), Bytes(508));
+  ASSERT_TRUE(run([] { list_jobs(); }));
+  ASSERT_EQ(shown.size(), 1u) << dumps();
+  EXPECT_FALSE(shown[0].Contains("KILLED")) << dumps();
+  EXPECT_FALSE(fs::exists(jobs_host() + "/KILLED"));
+  EXPECT_TRUE(fs::exists(job_host("BOB", ".E2R")));
+}
+
+// A save cut off before its file was made leaves an empty directory: it
+// is listed, and the delete menu offers it so that it can go.
+TEST_F(JobStore, AnEmptyJobDirectoryCanBeDeleted) {
+  fs::create_directories(jobs_host() + "/EMPTY");
+  write_bytes(job_host("HWONLY", ".HWR"), Bytes(508));
+  batches = {pick_first};
+  ASSERT_TRUE(run([] { delete_job_menu(); }));
+  ASSERT_EQ(shown.size(), 2u) << dumps();
+  EXPECT_TRUE(shown[0].Contains("EMPTY")) << dumps();
+  EXPECT_FALSE(shown[0].Contains("HWONLY")) << dumps();
+  EXPECT_FALSE(fs::exists(jobs_host() + "/EMPTY"));
+  EXPECT_TRUE(shown[1].Contains(catalogue_text(MSG_NO_JOBS))) << dumps();
+}
+
+// The selector's save of a job's three files, cut off after its ".HWR" was
+// renamed into place: the programmer reads the old one, as the selector
+// sees the old ".NUM".
+TEST_F(JobStore, AHardwareJobCutOffInItsSaveReadsAsTheOldJob) {
+  make_personality();
+  const Bytes old_hwr = job_bytes(IMAGE_MASK_4);
+  select_option(factory_form->fields[FactoryField::CONFIGURATION], 0);
+  const Bytes new_hwr = job_bytes(IMAGE_MASK_4);
+  ASSERT_NE(old_hwr, new_hwr);
+  write_bytes(job_host("HW", ".~HW"), old_hwr);
+  write_bytes(job_host("HW", ".HWR"), new_hwr);
+  write_bytes(job_host("HW", ".NUM"), Bytes(15, 0x11));
+  write_bytes(job_host("HW", ".$NU"), Bytes(15, 0x22));
+  write_bytes(job_host("HW", ".SA"), Bytes(5, 0x11));
+  write_bytes(job_host("HW", ".$SA"), Bytes(5, 0x22));
+  write_bytes(job_host("HW", ".$$J"), Bytes{'1', '1', '1'});
+  build_forms();
+  uint16_t mask = 0;
+  batches = {pick_first};
+  ASSERT_TRUE(run([&] { EXPECT_EQ(read_job_file(mask), 0); }));
+  EXPECT_TRUE(std::equal(old_hwr.begin(), old_hwr.end(), eeprom_image.bytes.begin() + 4));
+  EXPECT_EQ(read_bytes(job_host("HW", ".HWR")), old_hwr);
+  EXPECT_EQ(read_bytes(job_host("HW", ".NUM")), Bytes(15, 0x11));
+  EXPECT_EQ(std::distance(fs::directory_iterator(jobs_host() + "/HW"), fs::directory_iterator()), 3);
 }
 
 // --- Delete --------------------------------------------------------------------------------

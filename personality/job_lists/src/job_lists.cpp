@@ -37,7 +37,8 @@ std::vector<std::string> find_jobs(const std::string& jobs, const JobListSpec& s
   dos::FindData entry;
   if (dos::FindFirst(jobs + "\\" + spec.pattern, dos::ATTR_DIRECTORY, entry) != dos::ERR_NONE) return names;
   do {
-    if (is_job_directory(entry)) settle_job(jobs, entry.name);
+    // A directory that held only what an interrupted save left is no job.
+    if (is_job_directory(entry) && !settle_job(jobs, entry.name)) continue;
     if (spec.is_job && spec.is_job(jobs, entry)) names.push_back(entry.name);
   } while (dos::FindNext(entry) == dos::ERR_NONE);
   return names;
@@ -204,7 +205,7 @@ std::string hardware_job_journal(const std::string& jobs, const std::string& nam
   return job_file_path(jobs, name, HARDWARE_JOB_JOURNAL_EXTENSION);
 }
 
-void settle_job(const std::string& jobs, const std::string& name) {
+bool settle_job(const std::string& jobs, const std::string& name) {
   bool changed = platform::settle_file_set(hardware_job_files(jobs, name), hardware_job_journal(jobs, name));
   if (job_has_file(jobs, name, JOB_TEMPORARY_EXTENSION)) {
     dos::DeleteFile(job_file_path(jobs, name, JOB_TEMPORARY_EXTENSION));
@@ -212,7 +213,7 @@ void settle_job(const std::string& jobs, const std::string& name) {
   }
   // Only a directory that an interrupted save left empty: it fails while
   // anything else is in it.
-  if (changed) dos::RemoveDirectory(job_directory_path(jobs, name));
+  return !changed || dos::RemoveDirectory(job_directory_path(jobs, name)) != dos::ERR_NONE;
 }
 
 bool is_empty_job_directory(const std::string& jobs, const std::string& name) {

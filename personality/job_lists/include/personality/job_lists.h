@@ -90,7 +90,8 @@ std::string hardware_job_journal(const std::string& jobs, const std::string& nam
 // whose save was cut off is wholly the old one again (a new one is gone),
 // the programmer's leftover temporary file is gone, and a directory that
 // held nothing else goes with them. Every look at a job does this first.
-void settle_job(const std::string& jobs, const std::string& name);
+// False when the directory went.
+bool settle_job(const std::string& jobs, const std::string& name);
 // True when the job directory holds no file at all.
 bool is_empty_job_directory(const std::string& jobs, const std::string& name);
 
