@@ -225,6 +225,7 @@ TEST_F(SendTest, EveryByteInUseReachesTheRadioInOrder) {
     StartRadio();
     EXPECT_EQ(send_eeprom_image(c.first), 0);
     EXPECT_FALSE(personality::is_radio_port_open());
+    EXPECT_FALSE(personality::radio_partly_programmed());
     EXPECT_EQ(Commands(), static_cast<long>(c.sent));
     ExpectWritten(static_cast<size_t>(c.first), c.sent);
     pty_->Stop();
@@ -237,6 +238,7 @@ struct SendFaultCase {
   testradio::RadioFaults faults;
   size_t written;   // image bytes the radio took before the one it did not acknowledge
   long wire_bytes;  // bytes it received in all, the unacknowledged one the last
+  bool partly;      // the link knows the radio holds part of the image
 };
 
 void PrintTo(const SendFaultCase& c, std::ostream* os) { *os << c.name; }
@@ -255,6 +257,7 @@ TEST_P(SendFaultTest, TheFirstByteNotAcknowledgedEndsTheSend) {
   EXPECT_FALSE(personality::is_radio_port_open());
   ExpectWritten(0, c.written);
   EXPECT_EQ(BytesReceived(), c.wire_bytes) << "nothing is sent after the failed byte";
+  EXPECT_EQ(personality::radio_partly_programmed(), c.partly);
 }
 
 testradio::RadioFaults WrongAck(int position, long command) {
@@ -270,11 +273,11 @@ testradio::RadioFaults SilentFrom(long exchange) {
 }
 
 const SendFaultCase SEND_FAULT_CASES[] = {
-    {"WrongAckToTheFirstEscape", WrongAck(1, 1), 0, 1},
-    {"WrongAckToTheFirstDataByte", WrongAck(4, 1), 0, 4},
-    {"SwitchedOff", SilentFrom(1), 0, 1},
-    {"WrongAckHalfWay", WrongAck(2, 101), 100, 4 * 100 + 2},
-    {"FallsSilentHalfWay", SilentFrom(4 * 300 + 3), 300, 4 * 300 + 3},
+    {"WrongAckToTheFirstEscape", WrongAck(1, 1), 0, 1, false},
+    {"WrongAckToTheFirstDataByte", WrongAck(4, 1), 0, 4, false},
+    {"SwitchedOff", SilentFrom(1), 0, 1, false},
+    {"WrongAckHalfWay", WrongAck(2, 101), 100, 4 * 100 + 2, true},
+    {"FallsSilentHalfWay", SilentFrom(4 * 300 + 3), 300, 4 * 300 + 3, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, SendFaultTest, testing::ValuesIn(SEND_FAULT_CASES),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <sstream>
 #include <string>
 
 #include "hwselect/hardware_image.h"
@@ -23,6 +24,24 @@ constexpr ConfigKey FRANCE = {0x02, 0x02, 0x60, 0x22, 0x12, 0x42, 0x11, 0x11, 0x
 constexpr ConfigKey UNKNOWN = {0x05, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0, 0};
 
 const std::string WAIT_TEXT = "Please wait";
+
+// The words inside the frame of the box whose text begins with
+// `first_words`, row by row, blanks closed up: what the box shows however
+// its text was wrapped, and nothing cut off.
+std::string BoxWords(const harness::Snapshot& s, const std::string& first_words) {
+  const int top = s.Find(first_words);
+  if (top < 0) return "";
+  const size_t text_col = s.Row(top).find(first_words);
+  if (text_col < 2) return "";
+  const char frame = s.Row(top)[text_col - 2];
+  const size_t right = s.Row(top).find(frame, text_col);
+  std::string words;
+  for (int r = top; r < platform::SCREEN_ROWS && s.Row(r)[text_col - 2] == frame; ++r) {
+    std::istringstream row(s.Row(r).substr(text_col, right - text_col));
+    for (std::string word; row >> word;) words += (words.empty() ? "" : " ") + word;
+  }
+  return words;
+}
 
 bool wait_box_on_display() {
   const auto* display = dynamic_cast<const platform::MemoryDisplay*>(platform::CurrentDisplay());
@@ -115,6 +134,47 @@ TEST_F(ImageTransfer, AWrongAcknowledgementOfTheFirstByteStopsTheSend) {
   EXPECT_TRUE(shown[0].Contains("No data is being received from the mobile.")) << shown[0].Dump();
   EXPECT_FALSE(personality::is_radio_port_open());
 }
+
+// A radio that stops answering during the send: before it took a byte,
+// message 116 as ever; after, the same box says that the radio is partly
+// programmed. The answers stay as they were, and F4 again to a radio that
+// answers sends the same image and says nothing.
+struct FailedSendCase {
+  const char* name;
+  long silent_from_exchange;  // four exchanges a byte
+  bool partly;
+};
+void PrintTo(const FailedSendCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedSend : public ImageTransfer, public testing::WithParamInterface<FailedSendCase> {};
+
+TEST_P(FailedSend, SaysPartlyProgrammedOnlyOnceTheRadioTookAByte) {
+  const FailedSendCase& c = GetParam();
+  radio.Faults().silent_from_exchange = c.silent_from_exchange;
+  Transfer(FIRST_ANSWERS);
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string no_data = forms::GetMessage(116);
+  const std::string partly = testsel::LibraryText(platform::LIB_PARTLY_PROGRAMMED);
+  const std::string prompt = testsel::LibraryText(platform::LIB_CONTINUE);
+  EXPECT_EQ(BoxWords(shown[0], no_data.substr(0, 20)), (c.partly ? no_data + " " + partly : no_data) + " " + prompt)
+      << shown[0].Dump();
+  EXPECT_EQ(shown[0].Contains("partly programmed"), c.partly) << shown[0].Dump();
+  EXPECT_EQ(Key(), FIRST_ANSWERS);
+  const personality::EepromImage image = selector_image();
+
+  radio = testradio::SimulatedRadio{};
+  shown.clear();
+  Transfer(FIRST_ANSWERS);
+  EXPECT_TRUE(shown.empty()) << shown[0].Dump();
+  EXPECT_EQ(selector_image().bytes, image.bytes);
+  for (size_t a = 0; a < 256; ++a) ASSERT_EQ(radio.Memory()[a], image[a]) << a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedSend,
+                         testing::Values(FailedSendCase{"SilentFromTheFirstExchange", 1, false},
+                                         FailedSendCase{"SilentAtTheFirstDataAcknowledgement", 4, false},
+                                         FailedSendCase{"SilentFromByte100", 4 * 100 + 1, true}),
+                         [](const testing::TestParamInfo<FailedSendCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ImageTransfer, ALeadThatDoesNotOpenSaysWhy) {
   device.FailOpen("/dev/ttyS0: No such file or directory");

@@ -496,6 +496,80 @@ INSTANTIATE_TEST_SUITE_P(Faults, FakeHeldOutputLinkTest,
                          testing::Values(HeldOutputCase{"CtsOff", true}, HeldOutputCase{"Stuck", false}),
                          [](const testing::TestParamInfo<HeldOutputCase>& p) { return std::string(p.param.name); });
 
+// An image write that stops at a failed byte leaves the radio partly
+// programmed only when the radio acknowledged a byte of that write before:
+// a byte whose data went out unacknowledged is not one it took.
+struct ImageWriteCase {
+  const char* name;
+  testradio::RadioFaults faults;
+  uint16_t first;
+  int16_t status;
+  bool partly;
+};
+void PrintTo(const ImageWriteCase& c, std::ostream* os) { *os << c.name; }
+
+testradio::RadioFaults wrong_data_ack_in(long command) {
+  testradio::RadioFaults faults = wrong_ack_at(4);
+  faults.wrong_ack_command = command;
+  return faults;
+}
+
+class FakeImageWriteTest : public FakeRadioLinkTest, public testing::WithParamInterface<ImageWriteCase> {};
+
+TEST_P(FakeImageWriteTest, ThePartlyProgrammedRadioIsKnownUntilTheNextOpen) {
+  const ImageWriteCase& c = GetParam();
+  radio_.Faults() = c.faults;
+  testradio::attach_radio_to_fake_device(radio_, device_);
+  Open();
+  const EepromImage image;  // 256 bytes in use: the nine-channel configuration
+  EXPECT_EQ(write_image_bytes(image, c.first), c.status);
+  EXPECT_EQ(radio_partly_programmed(), c.partly);
+  close_radio_port();  // the message comes after the transfer has closed the port
+  EXPECT_EQ(radio_partly_programmed(), c.partly);
+  Open();
+  EXPECT_FALSE(radio_partly_programmed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FakeImageWriteTest,
+    testing::Values(ImageWriteCase{"EveryByteAcknowledged", {}, 0, LINK_OK, false},
+                    ImageWriteCase{"SilentFromTheFirstExchange", silent_from(1), 0, LINK_FAILED, false},
+                    ImageWriteCase{"FirstDataByteUnacknowledged", wrong_data_ack_in(1), 0, LINK_FAILED, false},
+                    ImageWriteCase{"SilentFromByte100", silent_from(4 * 100 + 1), 0, LINK_FAILED, true},
+                    ImageWriteCase{"LastByteUnacknowledged", wrong_data_ack_in(256), 0, LINK_FAILED, true},
+                    ImageWriteCase{"FromByte200FailingAtItsFirst", wrong_data_ack_in(1), 200, LINK_FAILED, false},
+                    ImageWriteCase{"FromByte200FailingAtItsSecond", wrong_data_ack_in(2), 200, LINK_FAILED, true}),
+    [](const testing::TestParamInfo<ImageWriteCase>& p) { return std::string(p.param.name); });
+
+// Within one open, each image write tells of itself: a write that fails
+// part-way, then one that succeeds, then one refused at its first byte.
+TEST_F(FakeRadioLinkTest, EachImageWriteReplacesWhatTheLastOneLeft) {
+  testradio::attach_radio_to_fake_device(radio_, device_);
+  Open();
+  EepromImage image;
+  radio_.Faults() = wrong_data_ack_in(11);
+  EXPECT_EQ(write_image_bytes(image, 0), LINK_FAILED);
+  EXPECT_TRUE(radio_partly_programmed());
+  radio_.Faults() = {};
+  EXPECT_EQ(write_image_bytes(image, 0), LINK_OK);
+  EXPECT_FALSE(radio_partly_programmed());
+  radio_.Faults() = wrong_ack_at(1);
+  EXPECT_EQ(write_image_bytes(image, 0), LINK_FAILED);
+  EXPECT_FALSE(radio_partly_programmed());
+}
+
+// A failed open starts a transfer too: it leaves nothing of an earlier one.
+TEST_F(FakeRadioLinkTest, AFailedOpenIsNotPartlyProgrammed) {
+  radio_.Faults() = silent_from(4 * 10 + 1);
+  testradio::attach_radio_to_fake_device(radio_, device_);
+  Open();
+  EXPECT_EQ(write_image_bytes(EepromImage{}, 0), LINK_FAILED);
+  ASSERT_TRUE(radio_partly_programmed());
+  device_.FailOpen(std::strerror(ENOENT));
+  EXPECT_FALSE(open_radio_port());
+  EXPECT_FALSE(radio_partly_programmed());
+}
+
 // ---------------------------------------------------------------------------
 // The testradio program
 

@@ -218,6 +218,154 @@ TEST_F(Menus, ANoReplyNamesTheLeadsReason) {
   EXPECT_TRUE(shown[1].Contains("No such file or directory")) << shown[1].Dump();
 }
 
+// --- A write that fails part-way ----------------------------------------------
+
+// A write reads the control code twice and the hardware code (eight reads
+// of three exchanges) before the image; then four exchanges a byte.
+constexpr long AtImageByte(long byte) { return 8 * 3 + 4 * byte + 1; }
+
+testradio::RadioFaults SilentFrom(long exchange) {
+  testradio::RadioFaults faults;
+  faults.silent_from_exchange = exchange;
+  return faults;
+}
+testradio::RadioFaults HangUpAt(long exchange) {
+  testradio::RadioFaults faults;
+  faults.hang_up_at_exchange = exchange;
+  return faults;
+}
+
+// The words inside the frame of the box whose text begins with
+// `first_words`, row by row, blanks closed up: what the box shows however
+// its text was wrapped, and nothing cut off.
+std::string BoxWords(const harness::Snapshot& s, const std::string& first_words) {
+  const int top = s.Find(first_words);
+  if (top < 0) return "";
+  const size_t text_col = s.Row(top).find(first_words);
+  if (text_col < 2) return "";
+  const char frame = s.Row(top)[text_col - 2];
+  const size_t right = s.Row(top).find(frame, text_col);
+  std::string words;
+  for (int r = top; r < platform::SCREEN_ROWS && s.Row(r)[text_col - 2] == frame; ++r) {
+    std::istringstream row(s.Row(r).substr(text_col, right - text_col));
+    for (std::string word; row >> word;) words += (words.empty() ? "" : " ") + word;
+  }
+  return words;
+}
+
+// Every value of the chained forms and every channel row: the personality
+// the technician has edited.
+std::vector<std::string> PersonalityValues() {
+  std::vector<std::string> values;
+  for (forms::FormRecord* form : chain_forms()) {
+    for (forms::FieldRecord& f : form->fields) {
+      if (const std::string* text = f.TextValue()) values.push_back(*text);
+      else if (const uint8_t* byte = f.ByteValue()) values.push_back(std::to_string(*byte));
+      else if (const int16_t* number = f.IntValue()) values.push_back(std::to_string(*number));
+      else if (const int32_t* long_number = f.LongValue()) values.push_back(std::to_string(*long_number));
+      else if (const forms::ListValue* list = f.ListVal()) values.push_back(list->chosen ? list->chosen->text : "-");
+    }
+  }
+  for (const pf::ChannelRow& r : pf::channel_rows) {
+    std::ostringstream row;
+    row << r.channel_number << ' ' << int{r.rx_valid} << r.rx_frequency << int{r.rx_lockout} << r.rx_ctcss << ' '
+        << int{r.tx_valid} << r.tx_frequency << int{r.tx_lockout} << r.tx_ctcss << ' ' << int{r.selcall}
+        << int{r.community_repeater} << int{r.power} << int{r.valid_scan};
+    values.push_back(row.str());
+  }
+  return values;
+}
+
+std::string LibraryText(int16_t number) { return testprog::LibraryMessages().at(static_cast<uint16_t>(number)); }
+
+// After a write that failed the technician plugs in a radio that answers.
+class WriteFailures : public Menus {
+ protected:
+  void ConnectGoodRadio() {
+    good_radio.Memory().fill(0);
+    platform::SetSerialPortFactory(good_lead.Factory());
+    testradio::attach_radio_to_fake_device(good_radio, good_lead);
+  }
+  platform::FakeSerialDevice good_lead;
+  testradio::SimulatedRadio good_radio;
+};
+
+struct FailedWriteCase {
+  const char* name;
+  testradio::RadioFaults faults;
+  bool lead_pulled;  // the reason goes with the message
+  bool partly;
+};
+void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedWrite : public WriteFailures, public ::testing::WithParamInterface<FailedWriteCase> {};
+
+// "Write EEPROM data" to a radio that stops answering: message 310 (and
+// the lead's reason when it has one), and once the radio had taken a byte,
+// in the same box, that it is partly programmed. The personality stays as
+// it was, and the write made again to a radio that answers programs it
+// without a message.
+TEST_P(FailedWrite, SaysPartlyProgrammedOnlyOnceTheRadioTookAByte) {
+  const FailedWriteCase& c = GetParam();
+  MakeImage(6);
+  const std::vector<std::string> values = PersonalityValues();
+  const pf::EepromImage image = pf::eeprom_image;
+  radio.Faults() = c.faults;
+  std::vector<std::string> values_after_failure;
+  pf::EepromImage image_after_failure;
+  Script({Keys({LK_DOWN, LK_ENTER}), Keys({LK_ESC}), [&](ScriptedKeys& k) {
+            values_after_failure = PersonalityValues();
+            image_after_failure = pf::eeprom_image;
+            ConnectGoodRadio();
+            k.Logical(LK_ENTER);
+          }});
+  session.Run(run_eeprom_menu);
+  ASSERT_EQ(shown.size(), 4u);  // the menu, the box, the menu, the menu after the good write
+
+  std::string expected = Text(310);
+  if (c.lead_pulled) expected += " " + device.OpenedPath() + ": the line was hung up";
+  if (c.partly) expected += " " + LibraryText(platform::LIB_PARTLY_PROGRAMMED);
+  expected += " " + LibraryText(platform::LIB_CONTINUE);
+  EXPECT_EQ(BoxWords(shown[1], Text(310).substr(0, 20)), expected) << shown[1].Dump();
+  EXPECT_EQ(shown[1].Contains("partly programmed"), c.partly) << shown[1].Dump();
+  EXPECT_EQ(values_after_failure, values);
+  EXPECT_EQ(image_after_failure.bytes, image.bytes);
+
+  EXPECT_TRUE(Highlighted(shown[3], Text(303))) << shown[3].Dump();
+  EXPECT_FALSE(shown[3].Contains(Text(310).substr(0, 20))) << shown[3].Dump();
+  const size_t n = image.size_in_use();
+  EXPECT_TRUE(std::equal(image.bytes.begin(), image.bytes.begin() + static_cast<long>(n), good_radio.Memory().begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedWrite,
+    ::testing::Values(FailedWriteCase{"SilentFromTheFirstExchange", SilentFrom(1), false, false},
+                      FailedWriteCase{"SilentAtTheHardwareCode", SilentFrom(6 * 3 + 1), false, false},
+                      FailedWriteCase{"SilentAtTheFirstImageByte", SilentFrom(AtImageByte(0)), false, false},
+                      FailedWriteCase{"SilentAtTheFirstDataAcknowledgement", SilentFrom(AtImageByte(0) + 3), false,
+                                      false},
+                      FailedWriteCase{"SilentFromByte100", SilentFrom(AtImageByte(100)), false, true},
+                      FailedWriteCase{"LeadPulledAtByte100", HangUpAt(AtImageByte(100) + 2), true, true}),
+    [](const ::testing::TestParamInfo<FailedWriteCase>& p) { return std::string(p.param.name); });
+
+// A read that fails, also part-way and right after a write that left the
+// radio partly programmed, is a plain no reply.
+TEST_F(WriteFailures, AFailedReadIsNeverPartlyProgrammed) {
+  MakeImage(6);
+  radio.Faults() = SilentFrom(AtImageByte(100));
+  Script({Keys({LK_DOWN, LK_ENTER}), Keys({LK_ESC}), [&](ScriptedKeys& k) {
+            // The radio answers again, for the size byte and 50 bytes of the read.
+            radio.Faults() = SilentFrom(radio.Exchanges() + 3 + 3 * 50 + 1);
+            k.Logical(platform::LK_UP).Logical(LK_ENTER);
+          }});
+  session.Run(run_eeprom_menu);
+  ASSERT_EQ(shown.size(), 5u);  // the menu, the write's box, the menu, the read's box, the menu
+  EXPECT_TRUE(shown[1].Contains("partly programmed")) << shown[1].Dump();
+  EXPECT_EQ(BoxWords(shown[3], Text(310).substr(0, 20)), Text(310) + " " + LibraryText(platform::LIB_CONTINUE))
+      << shown[3].Dump();
+  EXPECT_EQ(radio.Exchanges(), AtImageByte(100) + 3 + 3 * 50 + 1);
+}
+
 // --- Mask 6 options for a Mask 4 radio ----------------------------------------------
 
 struct AttentionCase {

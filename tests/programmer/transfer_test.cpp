@@ -128,6 +128,7 @@ TEST_F(Transfer, AFailureAtTheLastByteWrittenIsANoReply) {
   radio.Faults().wrong_ack_position = 4;
   radio.Faults().wrong_ack_command = 6 + 2 + n;
   EXPECT_EQ(pf::transfer_radio_image(pf::TRANSFER_WRITE), pf::TRANSFER_NO_REPLY);
+  EXPECT_TRUE(pf::radio_partly_programmed());  // every byte but the last was taken
 }
 
 TEST_F(Transfer, StaleInputIsDiscardedBeforeARead) {
@@ -204,11 +205,13 @@ namespace {
 
 // The lead pulled out in the middle of a transfer, at an exchange of the
 // radio's choosing: the transfer ends as no reply, and the reason is there
-// for the message. A missed hang-up used to make the wait spin for ever.
+// for the message, with a partly programmed radio only after a write. A
+// missed hang-up used to make the wait spin for ever.
 struct PulledLeadCase {
   const char* name;
   int mode;
   long exchange;  // the radio hangs up instead of answering this one
+  bool partly;
 };
 void PrintTo(const PulledLeadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -228,6 +231,7 @@ TEST_P(TransferHangUp, APulledLeadEndsTheTransferAsNoReplyWithTheReason) {
   EXPECT_EQ(pf::transfer_radio_image(c.mode), pf::TRANSFER_NO_REPLY);
   EXPECT_EQ(pf::radio_port_error(), pty->DevicePath() + ": the line was hung up");
   EXPECT_TRUE(pty->WithRadio([](testradio::SimulatedRadio& r) { return r.HungUp(); }));
+  EXPECT_EQ(pf::radio_partly_programmed(), c.partly);
   if (c.mode == pf::TRANSFER_READ) {
     EXPECT_EQ(pf::eeprom_image.bytes, pf::EepromImage{}.bytes);  // the program's image is left alone
   }
@@ -238,8 +242,8 @@ TEST_P(TransferHangUp, APulledLeadEndsTheTransferAsNoReplyWithTheReason) {
 // address high byte of byte 99. A write: eight code reads, then four
 // exchanges a byte; it comes at the low byte of byte 100.
 INSTANTIATE_TEST_SUITE_P(Transfers, TransferHangUp,
-                         testing::Values(PulledLeadCase{"Read", pf::TRANSFER_READ, 3 + 3 * 99 + 2},
-                                         PulledLeadCase{"Write", pf::TRANSFER_WRITE, 8 * 3 + 4 * 100 + 3}),
+                         testing::Values(PulledLeadCase{"Read", pf::TRANSFER_READ, 3 + 3 * 99 + 2, false},
+                                         PulledLeadCase{"Write", pf::TRANSFER_WRITE, 8 * 3 + 4 * 100 + 3, true}),
                          [](const testing::TestParamInfo<PulledLeadCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
