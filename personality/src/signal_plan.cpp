@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "personality/forms.h"
 #include "personality/programmer_interface.h"
@@ -16,18 +17,26 @@ using forms::FieldRecord;
 using forms::FormRecord;
 
 constexpr int64_t SUM_RECORD_SIZE = 6;
+// The sum is the same whatever the reads: large ones keep a big file quick.
+constexpr size_t SUM_BLOCK_SIZE = 64 * 1024;
 
 // Every byte of the data file, each as a signed 8-bit value, modulo 2^32.
 uint32_t sum_data_file(int16_t data) {
   uint32_t sum = 0;
-  uint8_t block[PLAN_BLOCK_SIZE];
+  std::vector<uint8_t> block(SUM_BLOCK_SIZE);
   size_t got = 0;
   do {
-    if (dos::Read(data, block, sizeof block, got) != 0) got = 0;
+    if (dos::Read(data, block.data(), block.size(), got) != 0) got = 0;
     for (size_t i = 0; i < got; ++i)
       sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(block[i])));
-  } while (got == sizeof block);
+  } while (got == block.size());
   return sum;
+}
+
+// Plans start at 32-bit offsets: nothing past them can belong to a plan.
+bool is_beyond_plan_offsets(int16_t data) {
+  int64_t length = 0;
+  return dos::FileLength(data, length) != 0 || length > MAX_SIGNAL_DATA_LENGTH;
 }
 
 }  // namespace
@@ -38,6 +47,11 @@ int16_t check_signal_files() {
   if (dos::Open(SIGNAL_INDEX_FILE, dos::OPEN_READ, index) != 0) {
     dos::Close(data);
     return -1;
+  }
+  if (is_beyond_plan_offsets(data)) {
+    dos::Close(data);
+    dos::Close(index);
+    return 1;
   }
   uint32_t sum = sum_data_file(data);
   // The last record of the index holds the sum; an index too short for it

@@ -3,6 +3,7 @@
 // the twelve page forms.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -276,6 +277,38 @@ TEST_F(SignalPlan, AMissingOrDamagedFileClearsTheMarksAndSetsNothing) {
     EXPECT_FALSE(Fixed(hardware_form, HardwareField::SELCALL_FITTED));
     EXPECT_FALSE(Fixed(hardware_form, HardwareField::CTCSS_FITTED));
   }
+}
+
+// The start-up check sums the whole data file, in blocks larger than a
+// plan's; a file longer than the index's offsets can reach is refused as
+// soon as its length is known.
+TEST_F(SignalPlan, TheStartUpCheckSumsWhatThePlansCanReachAndNoMore) {
+  struct Length {
+    int64_t bytes;
+    int16_t result;
+  };
+  for (const Length& c : {Length{70'000, 0}, Length{MAX_SIGNAL_DATA_LENGTH + 1, 1}}) {
+    SCOPED_TRACE(c.bytes);
+    // Zeros, sparse: their sum is 0 whatever the length.
+    drive.Write(SIGNAL_DATA_FILE, std::vector<uint8_t>{});
+    std::filesystem::resize_file(drive.File(SIGNAL_DATA_FILE), static_cast<uintmax_t>(c.bytes));
+    drive.Write(SIGNAL_INDEX_FILE, std::vector<uint8_t>{0, 9, 0, 0, 0, 0});
+    int reads = 0;
+    platform::dos::SetFaultInjection([&](platform::dos::FaultPoint p) {
+      reads += p == platform::dos::FaultPoint::Read;
+      return 0;
+    });
+    EXPECT_EQ(check_signal_files(), c.result);
+    platform::dos::SetFaultInjection(nullptr);
+    if (c.result != 0) EXPECT_EQ(reads, 0);
+    else EXPECT_GT(reads, 0);
+  }
+  // A byte of 0xFF at the far end of a large file counts.
+  std::vector<uint8_t> data(200'000, 0);
+  data.back() = 0xFF;
+  drive.Write(SIGNAL_DATA_FILE, data);
+  drive.Write(SIGNAL_INDEX_FILE, std::vector<uint8_t>{0, 9, 0xFF, 0xFF, 0xFF, 0xFF});
+  EXPECT_EQ(check_signal_files(), 0);
 }
 
 // --- Page 2: the CHANNEL TABLE -------------------------------------------------------

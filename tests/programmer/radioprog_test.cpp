@@ -1,4 +1,6 @@
 // Start-up, Initial Menu and main loop of radioprog.
+#include <filesystem>
+
 #include "program_fixture.h"
 #include "personality/image.h"
 #include "platform/screen.h"
@@ -92,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"data_is_dev_zero", [](harness::TempDir& w) { w.MakeLink("signal.dta", "/dev/zero"); }, 317},
         SignalCase{"index_is_a_fifo", [](harness::TempDir& w) { w.MakeFifo("signal.ndx"); }, 318},
         SignalCase{"sum_differs", [](harness::TempDir& w) { w.Write("signal.dta", std::string("X\x01")); }, 319},
-        SignalCase{"index_too_short", [](harness::TempDir& w) { w.Write("signal.ndx", std::string("abc")); }, 319}),
+        SignalCase{"index_too_short", [](harness::TempDir& w) { w.Write("signal.ndx", std::string("abc")); }, 319},
+        // Longer than the plans' 32-bit offsets reach: refused unread.
+        SignalCase{"data_beyond_the_offsets",
+                   [](harness::TempDir& w) {
+                     std::filesystem::resize_file(w.File("signal.dta"), (uintmax_t{1} << 32) + 1);
+                   },
+                   319}),
     [](const auto& c) { return std::string(c.param.name); });
 
 struct StartupFailure {
