@@ -231,6 +231,27 @@ TEST_F(HardwareJobs, SystemsAndMuteReadBackFromTheCodeFile) {
   EXPECT_EQ(Text(F::HARDWARE_CODE), "847000304464");
 }
 
+// The supplied France configuration has Systems fitted and a fixed Mute.
+TEST_F(HardwareJobs, TheSuppliedFranceJobReadsBackWithItsTechCodeAndCode) {
+  WriteCodeFiles(databuild::ReadHardwareCodes(databuild::ReadTextFile(WQ_SOURCE_DIR "/data/hardware/codes.txt")));
+  constexpr ConfigKey FRANCE = {0x02, 0x02, 0x60, 0x22, 0x12, 0x42, 0x11, 0x11, 0x00, 0x11, 0x00};
+  apply_config_key(FRANCE);
+  ASSERT_EQ(Option(F::SYSTEMS), 1);
+  ASSERT_EQ(Option(F::MUTE), 1);
+  const std::string tech_code = TechCode();
+  EXPECT_EQ(write_job("FR"), 0) << dumps();
+  EXPECT_EQ(Text(F::HARDWARE_CODE), "847000340000");
+
+  NewQuestionnaire();
+  batches = {select_key};
+  ASSERT_TRUE(run([] { EXPECT_EQ(read_hardware_job(), 0); }));
+  EXPECT_EQ(Key(), FRANCE);
+  EXPECT_EQ(Text(F::TECH_CODE), tech_code);
+  personality::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), "");
+  ASSERT_TRUE(run([] { check_answers(); }));
+  EXPECT_EQ(Text(F::HARDWARE_CODE), "847000340000");
+}
+
 struct ForeignSerial {
   const char* name;
   uint16_t serial;  // of the job's ".NUM"
