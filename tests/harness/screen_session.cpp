@@ -1,6 +1,7 @@
 #include "screen_session.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -14,6 +15,21 @@ int Snapshot::Find(std::string_view s) const {
   for (int r = 0; r < platform::SCREEN_ROWS; ++r)
     if (Row(r).find(s) != std::string::npos) return r;
   return -1;
+}
+
+std::string Snapshot::BoxWords(std::string_view first_words) const {
+  const int top = Find(first_words);
+  if (top < 0) return "";
+  const size_t text_col = Row(top).find(first_words);
+  if (text_col < 2) return "";
+  const char frame = Row(top)[text_col - 2];
+  const size_t right = Row(top).find(frame, text_col);
+  std::string words;
+  for (int r = top; r < platform::SCREEN_ROWS && Row(r)[text_col - 2] == frame; ++r) {
+    std::istringstream row(Row(r).substr(text_col, right - text_col));
+    for (std::string word; row >> word;) words += (words.empty() ? "" : " ") + word;
+  }
+  return words;
 }
 
 std::string Snapshot::Dump() const {

@@ -27,6 +27,10 @@ struct Snapshot {
   // Row of the first line that contains s, -1 for none.
   int Find(std::string_view s) const;
   std::string Dump() const;  // the whole screen, for failure messages
+  // The words inside the frame of the box whose text begins with
+  // `first_words`, row by row, blanks closed up: what the box shows
+  // however its text was wrapped, and nothing cut off. Empty for none.
+  std::string BoxWords(std::string_view first_words) const;
 };
 
 Snapshot TakeSnapshot(const platform::ScreenBuffer& screen, int beeps = 0);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
-#include <sstream>
 #include <string>
 
 #include "hwselect/hardware_image.h"
@@ -24,24 +23,6 @@ constexpr ConfigKey FRANCE = {0x02, 0x02, 0x60, 0x22, 0x12, 0x42, 0x11, 0x11, 0x
 constexpr ConfigKey UNKNOWN = {0x05, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0, 0};
 
 const std::string WAIT_TEXT = "Please wait";
-
-// The words inside the frame of the box whose text begins with
-// `first_words`, row by row, blanks closed up: what the box shows however
-// its text was wrapped, and nothing cut off.
-std::string BoxWords(const harness::Snapshot& s, const std::string& first_words) {
-  const int top = s.Find(first_words);
-  if (top < 0) return "";
-  const size_t text_col = s.Row(top).find(first_words);
-  if (text_col < 2) return "";
-  const char frame = s.Row(top)[text_col - 2];
-  const size_t right = s.Row(top).find(frame, text_col);
-  std::string words;
-  for (int r = top; r < platform::SCREEN_ROWS && s.Row(r)[text_col - 2] == frame; ++r) {
-    std::istringstream row(s.Row(r).substr(text_col, right - text_col));
-    for (std::string word; row >> word;) words += (words.empty() ? "" : " ") + word;
-  }
-  return words;
-}
 
 bool wait_box_on_display() {
   const auto* display = dynamic_cast<const platform::MemoryDisplay*>(platform::CurrentDisplay());
@@ -156,7 +137,7 @@ TEST_P(FailedSend, SaysPartlyProgrammedOnlyOnceTheRadioTookAByte) {
   const std::string no_data = forms::GetMessage(116);
   const std::string partly = testsel::LibraryText(platform::LIB_PARTLY_PROGRAMMED);
   const std::string prompt = testsel::LibraryText(platform::LIB_CONTINUE);
-  EXPECT_EQ(BoxWords(shown[0], no_data.substr(0, 20)), (c.partly ? no_data + " " + partly : no_data) + " " + prompt)
+  EXPECT_EQ(shown[0].BoxWords(no_data.substr(0, 20)), (c.partly ? no_data + " " + partly : no_data) + " " + prompt)
       << shown[0].Dump();
   EXPECT_EQ(shown[0].Contains("partly programmed"), c.partly) << shown[0].Dump();
   EXPECT_EQ(Key(), FIRST_ANSWERS);

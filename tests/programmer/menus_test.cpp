@@ -235,24 +235,6 @@ testradio::RadioFaults HangUpAt(long exchange) {
   return faults;
 }
 
-// The words inside the frame of the box whose text begins with
-// `first_words`, row by row, blanks closed up: what the box shows however
-// its text was wrapped, and nothing cut off.
-std::string BoxWords(const harness::Snapshot& s, const std::string& first_words) {
-  const int top = s.Find(first_words);
-  if (top < 0) return "";
-  const size_t text_col = s.Row(top).find(first_words);
-  if (text_col < 2) return "";
-  const char frame = s.Row(top)[text_col - 2];
-  const size_t right = s.Row(top).find(frame, text_col);
-  std::string words;
-  for (int r = top; r < platform::SCREEN_ROWS && s.Row(r)[text_col - 2] == frame; ++r) {
-    std::istringstream row(s.Row(r).substr(text_col, right - text_col));
-    for (std::string word; row >> word;) words += (words.empty() ? "" : " ") + word;
-  }
-  return words;
-}
-
 // Every value of the chained forms and every channel row: the personality
 // the technician has edited.
 std::vector<std::string> PersonalityValues() {
@@ -326,7 +308,7 @@ TEST_P(FailedWrite, SaysPartlyProgrammedOnlyOnceTheRadioTookAByte) {
   if (c.lead_pulled) expected += " " + device.OpenedPath() + ": the line was hung up";
   if (c.partly) expected += " " + LibraryText(platform::LIB_PARTLY_PROGRAMMED);
   expected += " " + LibraryText(platform::LIB_CONTINUE);
-  EXPECT_EQ(BoxWords(shown[1], Text(310).substr(0, 20)), expected) << shown[1].Dump();
+  EXPECT_EQ(shown[1].BoxWords(Text(310).substr(0, 20)), expected) << shown[1].Dump();
   EXPECT_EQ(shown[1].Contains("partly programmed"), c.partly) << shown[1].Dump();
   EXPECT_EQ(values_after_failure, values);
   EXPECT_EQ(image_after_failure.bytes, image.bytes);
@@ -361,7 +343,7 @@ TEST_F(WriteFailures, AFailedReadIsNeverPartlyProgrammed) {
   session.Run(run_eeprom_menu);
   ASSERT_EQ(shown.size(), 5u);  // the menu, the write's box, the menu, the read's box, the menu
   EXPECT_TRUE(shown[1].Contains("partly programmed")) << shown[1].Dump();
-  EXPECT_EQ(BoxWords(shown[3], Text(310).substr(0, 20)), Text(310) + " " + LibraryText(platform::LIB_CONTINUE))
+  EXPECT_EQ(shown[3].BoxWords(Text(310).substr(0, 20)), Text(310) + " " + LibraryText(platform::LIB_CONTINUE))
       << shown[3].Dump();
   EXPECT_EQ(radio.Exchanges(), AtImageByte(100) + 3 + 3 * 50 + 1);
 }
