@@ -9,7 +9,6 @@
 #include "personality/field_values.h"
 #include "personality/radio_link.h"
 #include "platform/boxes.h"
-#include "platform/format.h"
 
 namespace hwselect {
 namespace {
@@ -26,16 +25,9 @@ uint8_t answer(QuestionField f) {
 // stopped after the radio took a byte has left it with a broken checksum:
 // the technician must know before it is used.
 void show_no_data_from_mobile() {
-  const std::string& reason = personality::radio_port_error();
-  const bool partly = personality::radio_partly_programmed();
-  if (reason.empty() && !partly) {
-    platform::ShowMessage(MSG_NO_DATA_FROM_MOBILE, 0, 0);
-    return;
-  }
-  std::string text = forms::GetMessage(MSG_NO_DATA_FROM_MOBILE);
-  if (!reason.empty()) text += "\n\n" + reason;
-  if (partly) text += "\n\n" + platform::LookupMessage(platform::LIB_PARTLY_PROGRAMMED);
-  platform::ShowMessageText(text, 0, 0);
+  const std::string details = personality::link_failure_details();
+  if (details.empty()) platform::ShowMessage(MSG_NO_DATA_FROM_MOBILE, 0, 0);
+  else platform::ShowMessageText(forms::GetMessage(MSG_NO_DATA_FROM_MOBILE) + details, 0, 0);
 }
 
 }  // namespace

@@ -60,16 +60,9 @@ bool same_text(const std::string& text, int16_t message) { return text == GetMes
 // goes with it. A write that stopped after the radio took a byte has left
 // it with a broken checksum: the technician must know before it is used.
 void show_no_reply() {
-  const std::string& reason = personality::radio_port_error();
-  const bool partly = personality::radio_partly_programmed();
-  if (reason.empty() && !partly) {
-    platform::ShowMessage(MSG_NO_REPLY, 0, 0);
-    return;
-  }
-  std::string text = GetMessage(MSG_NO_REPLY);
-  if (!reason.empty()) text += "\n\n" + reason;
-  if (partly) text += "\n\n" + platform::LookupMessage(platform::LIB_PARTLY_PROGRAMMED);
-  platform::ShowMessageText(text, 0, 0);
+  const std::string details = personality::link_failure_details();
+  if (details.empty()) platform::ShowMessage(MSG_NO_REPLY, 0, 0);
+  else platform::ShowMessageText(GetMessage(MSG_NO_REPLY) + details, 0, 0);
 }
 
 const char* program_code_number() { return Edition().code_number; }

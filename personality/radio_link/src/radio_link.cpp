@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/format.h"
+#include "platform/library_messages.h"
 #include "platform/serial.h"
 
 namespace personality {
@@ -139,5 +141,12 @@ int16_t write_image_bytes(const EepromImage& image, uint16_t first) {
 }
 
 bool radio_partly_programmed() { return partly_programmed(); }
+
+std::string link_failure_details() {
+  std::string details;
+  if (!port_error().empty()) details += "\n\n" + port_error();
+  if (partly_programmed()) details += "\n\n" + platform::LookupMessage(platform::LIB_PARTLY_PROGRAMMED);
+  return details;
+}
 
 }  // namespace personality

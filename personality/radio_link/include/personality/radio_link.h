@@ -76,5 +76,10 @@ int16_t write_image_bytes(const EepromImage& image, uint16_t first);
 // again. False after a write that failed at its first byte or succeeded,
 // and from every open of the port until the next write fails part-way.
 bool radio_partly_programmed();
+// What the message of a failed transfer says after its no-reply text: the
+// lead's reason (radio_port_error()) and, after a write cut off, that the
+// radio is partly programmed, each after a blank line; empty when the
+// radio merely did not answer.
+std::string link_failure_details();
 
 }  // namespace personality
