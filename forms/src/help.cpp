@@ -35,8 +35,11 @@ std::array<int16_t, HELP_STACK_SIZE> g_stack{};
 int g_count = 0;
 int g_overflow = 0;
 
-constexpr auto& KEY_TEXTS = platform::LIBRARY_KEY_TEXTS;
-static_assert(KEY_TEXTS.size() == platform::LK_F10 + 1, "the keys list names logical keys 0..F10");
+static_assert(platform::LIBRARY_KEY_TEXTS.size() == platform::LK_F10 + 1,
+              "the keys list names logical keys 0..F10");
+// The keys list as the program describes its keys.
+std::array<platform::KeyTexts, platform::LIBRARY_KEY_TEXTS.size()> g_key_texts = platform::LIBRARY_KEY_TEXTS;
+const auto& KEY_TEXTS = g_key_texts;
 
 const char* Msg(int n) { return GetMessage(static_cast<int16_t>(n)); }
 
@@ -493,8 +496,17 @@ void ShowHelp() {
   if (user) platform::SelectUserHotKeys();
 }
 
+void SetKeyTexts(int key, const platform::KeyTexts& texts) {
+  if (key >= 0 && key < static_cast<int>(g_key_texts.size())) g_key_texts[static_cast<size_t>(key)] = texts;
+}
+
+const platform::KeyTexts& KeyTextsOf(int key) {
+  return g_key_texts[static_cast<size_t>(std::clamp(key, 0, static_cast<int>(g_key_texts.size()) - 1))];
+}
+
 void ResetHelp() {
   CloseHelpFiles();
+  g_key_texts = platform::LIBRARY_KEY_TEXTS;
   g_count = 0;
   g_overflow = 0;
 }

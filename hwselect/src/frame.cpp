@@ -207,6 +207,21 @@ void run_questionnaire() {
   }
 }
 
+// The keys list says what the selector's keys do at its level, and that a
+// key it does not use there has no function.
+void describe_selector_keys(int16_t level) {
+  using platform::KeyTexts;
+  const KeyTexts not_used{platform::LIB_KEY_NOT_USED, platform::LIB_KEY_NO_FUNCTION};
+  const bool sends = level == 3 || level == 4;
+  forms::SetKeyTexts(platform::LK_F2, {platform::LIB_KEY_CODE_MENU, level == 5 ? platform::LIB_KEY_CODE_MENU_SAVE_TEXT
+                                                                               : platform::LIB_KEY_CODE_MENU_TEXT});
+  forms::SetKeyTexts(platform::LK_F4, sends ? KeyTexts{platform::LIB_KEY_SEND_IMAGE, platform::LIB_KEY_SEND_IMAGE_TEXT}
+                                            : not_used);
+  if (level != 5) forms::SetKeyTexts(platform::LK_F7, not_used);
+  forms::SetKeyTexts(platform::LK_F8, {platform::LIB_KEY_PRINT, platform::LIB_KEY_PRINT_ORDER_TEXT});
+  forms::SetKeyTexts(platform::LK_F10, {platform::LIB_KEY_CHECK_ANSWERS, platform::LIB_KEY_CHECK_ANSWERS_TEXT});
+}
+
 int hardware_selector_main(int argc, char** argv, int16_t level) {
   active_feature_level = level;
   job_drive = programmer::parse_job_drive(argc, argv);
@@ -215,6 +230,7 @@ int hardware_selector_main(int argc, char** argv, int16_t level) {
   forms::SetMessageCatalogue(HWSELECT_MESSAGES, HWSELECT_MESSAGES_COUNT);
   platform::SetBannerLines(START_LINE_1, START_LINE_2);
   forms::SetMessageFileName(SELECTOR_MESSAGE_FILE);
+  describe_selector_keys(level);
   forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE, SELECTOR_HELP_FILE);
 
   platform::WindowHandle bar = platform::TitleBarWindow();

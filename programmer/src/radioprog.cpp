@@ -219,6 +219,8 @@ int radioprog_main(int argc, char** argv) {
   dos::InstallCriticalErrorHandler(on_critical_error);
   forms::SetMessageCatalogue(Edition().messages, Edition().message_count);
   platform::SetBannerLines(GetMessage(MSG_START_LINE_1), GetMessage(MSG_START_LINE_2));
+  // The all-codes printout is the selector's: F7 does nothing here.
+  forms::SetKeyTexts(platform::LK_F7, {platform::LIB_KEY_NOT_USED, platform::LIB_KEY_NO_FUNCTION});
   forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE,
                     help_file_for_build(PORTABLE_BUILD));
 

@@ -32,6 +32,44 @@ std::string Snapshot::BoxWords(std::string_view first_words) const {
   return words;
 }
 
+namespace {
+
+// Words of a piece of a row, blanks closed up.
+std::string words_of(const std::string& text) {
+  std::istringstream in(text);
+  std::string words;
+  for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
+  return words;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> KeysListLines(const std::vector<Snapshot>& pages) {
+  // The columns of the list: what the key is, its name, what it does.
+  constexpr size_t NAME_COLUMN = 20, TEXT_COLUMN = 40;
+  std::map<std::string, std::string> lines;
+  for (const Snapshot& page : pages) {
+    const int heading = page.Find("Function            Key");
+    if (heading < 0) continue;
+    const size_t left = page.Row(heading).find("Function");
+    std::string last;  // the key whose texts a row without a name goes on with
+    for (int r = heading + 1; r < platform::SCREEN_ROWS; ++r) {
+      const std::string& row = page.Row(r);
+      if (row.size() < left + TEXT_COLUMN + 1) continue;
+      const std::string name = words_of(row.substr(left + NAME_COLUMN, TEXT_COLUMN - NAME_COLUMN));
+      const std::string what = words_of(row.substr(left, NAME_COLUMN));
+      const std::string does = words_of(row.substr(left + TEXT_COLUMN, 38));
+      if (name.empty()) {
+        if (!last.empty() && what.empty() && !does.empty()) lines[last] += " " + does;
+        continue;
+      }
+      last = name.find(' ') == std::string::npos ? name : std::string();
+      if (!last.empty()) lines[last] = what + " | " + does;
+    }
+  }
+  return lines;
+}
+
 std::string Snapshot::Dump() const {
   std::string out;
   for (int r = 0; r < platform::SCREEN_ROWS; ++r) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ struct Snapshot {
 };
 
 Snapshot TakeSnapshot(const platform::ScreenBuffer& screen, int beeps = 0);
+
+// The lines of the help's list of keys on the snapshots of its pages, by
+// key name: "what it is | what it does", blanks closed up.
+std::map<std::string, std::string> KeysListLines(const std::vector<Snapshot>& pages);
 
 // Installs the memory display, a scripted key source and a fake clock, and
 // puts the platform back to its start state (also when it ends).

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -120,6 +121,41 @@ TEST_F(Selector, AStoreCutOffIsUndoneBeforeTheCodeFilesAreChecked) {
   EXPECT_EQ(databuild::ReadTextFile(work.File("hware12.dta")), codes);
   for (const char* leftover : {"hware20.~dt", "hware20.$dt", "hware12.$dt", "hware.$$J"})
     EXPECT_FALSE(std::filesystem::exists(work.File(leftover))) << leftover;
+}
+
+// F1 twice opens the list of keys: it says what the selector's keys do at
+// its level, and that the keys it does not use there have no function.
+TEST_F(Selector, TheKeysListSaysWhatTheSelectorsKeysDoAtItsLevel) {
+  struct Level {
+    int16_t level;
+    std::map<std::string, std::string> lines;
+  };
+  const std::string not_used = "Not used | This key has no function";
+  const Level levels[] = {
+      {3,
+       {{"F2", "Code menu | Find the answers of a hardware code"},
+        {"F4", "Send to radio | Send the image of the answers to the radio"},
+        {"F7", not_used},
+        {"F8", "Print | Print the order information"},
+        {"F10", "Check answers | Check the answers and show their hardware code"}}},
+      {5,
+       {{"F2", "Code menu | Find the answers of a code, or save them under a new one"},
+        {"F4", not_used},
+        {"F7", "Print all codes | Print every hardware code"}}},
+  };
+  auto key = [](int logical) { return [logical](ScriptedKeys& k) { k.Logical(logical); }; };
+  for (const Level& c : levels) {
+    SCOPED_TRACE(c.level);
+    harness::ProgramResult r = Run(key(platform::LK_HELP), {key(platform::LK_HELP), key(platform::LK_PGDN),
+                                                            key(platform::LK_PGDN), key(platform::LK_PGDN),
+                                                            key(platform::LK_PGDN), key(platform::LK_PGDN)},
+                                   {}, c.level);
+    const std::map<std::string, std::string> keys = harness::KeysListLines(r.snapshots);
+    for (const auto& [name, line] : c.lines) {
+      ASSERT_TRUE(keys.count(name)) << name << r.snapshots.back().Dump();
+      EXPECT_EQ(keys.at(name), line);
+    }
+  }
 }
 
 TEST_F(Selector, NoToTheExitQuestionKeepsTheAnswersAndYesEndsWithStatusZero) {

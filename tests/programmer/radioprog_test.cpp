@@ -1,5 +1,6 @@
 // Start-up, Initial Menu and main loop of radioprog.
 #include <filesystem>
+#include <map>
 
 #include "program_fixture.h"
 #include "personality/image.h"
@@ -53,6 +54,19 @@ TEST_F(Radioprog, HelpKeyOnTheInitialMenuShowsItsTopic) {
   ASSERT_GE(r.snapshots.size(), 1u);
   EXPECT_TRUE(r.snapshots[0].Contains(first_line)) << r.snapshots[0].Dump();
   EXPECT_EQ(r.exit_status, 0);
+}
+
+// F1 twice opens the list of keys; its pages say what radioprog's keys do.
+TEST_F(Radioprog, TheKeysListSaysWhatTheProgrammersKeysDo) {
+  auto pgdn = [](ScriptedKeys& k) { k.Logical(platform::LK_PGDN); };
+  harness::ProgramResult r = Run([](ScriptedKeys& k) { k.Logical(LK_HELP); },
+                                 {[](ScriptedKeys& k) { k.Logical(LK_HELP); }, pgdn, pgdn, pgdn, pgdn, pgdn});
+  const std::map<std::string, std::string> keys = harness::KeysListLines(r.snapshots);
+  ASSERT_TRUE(keys.count("F7")) << r.snapshots.back().Dump();
+  EXPECT_EQ(keys.at("F7"), "Not used | This key has no function");
+  EXPECT_EQ(keys.at("F2"), "Application code | Enter or look up a code");
+  EXPECT_EQ(keys.at("F4"), "EEPROM menu | Read or program the radio");
+  EXPECT_EQ(keys.at("F8"), "Print | Open the Print menu");
 }
 
 TEST_F(Radioprog, ExitKeyAsksAndEndsWithStatusZeroOnYes) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/library_messages.h"
+
 namespace forms {
 
 constexpr int HELP_STACK_SIZE = 25;
@@ -25,6 +27,11 @@ void ShowHelp();
 void ShowHelpTopic(uint32_t first_offset);
 void ShowNoHelp();
 void ShowKeysHelp();
+// What the keys list says of a logical key (0..33): the library's texts
+// unless the program gave its own, for a key it uses otherwise or not at
+// all. ResetHelp brings the library's back.
+void SetKeyTexts(int key, const platform::KeyTexts& texts);
+const platform::KeyTexts& KeyTextsOf(int key);
 void ShowWrongKey(bool with_help_key_line);
 
 // The stack as it stands (tests): count, top (-1 when empty), overflow.

@@ -81,7 +81,19 @@ constexpr int16_t LibraryNumber(uint16_t number) { return static_cast<int16_t>(n
   X(LIB_CODES_NOT_STORED, 0x81A6, "")                                           \
   X(LIB_CODE_SERIAL_TOO_LARGE, 0x81A7, "")                                      \
   /* The radio link */                                                          \
-  X(LIB_PARTLY_PROGRAMMED, 0x81AA, "")
+  X(LIB_PARTLY_PROGRAMMED, 0x81AA, "")                                          \
+  /* The keys list: a key a program does not use, and hwselect's own keys */   \
+  X(LIB_KEY_NOT_USED, 0x809E, "")                                               \
+  X(LIB_KEY_NO_FUNCTION, 0x809F, "")                                            \
+  X(LIB_KEY_CODE_MENU, 0x81B0, "")                                              \
+  X(LIB_KEY_CODE_MENU_TEXT, 0x81B1, "")                                         \
+  X(LIB_KEY_CODE_MENU_SAVE_TEXT, 0x81B2, "")                                    \
+  X(LIB_KEY_SEND_IMAGE, 0x81B3, "")                                             \
+  X(LIB_KEY_SEND_IMAGE_TEXT, 0x81B4, "")                                        \
+  X(LIB_KEY_PRINT_ORDER_TEXT, 0x81B5, "")                                       \
+  X(LIB_KEY_CHECK_ANSWERS, 0x81B6, "")                                          \
+  X(LIB_KEY_CHECK_ANSWERS_TEXT, 0x81B7, "")                                     \
+  X(LIB_KEY_PRINT, 0x80AC, "")
 
 #define WQ_LIBRARY_MESSAGE_CONSTANT(name, number, placeholders) \
   constexpr int16_t name = LibraryNumber(number);
