@@ -65,9 +65,10 @@ void show_typed_code(const std::string& digits) {
 void enter_hardware_code() {
   const std::optional<std::string> typed = ask_hardware_code();
   if (!typed) return;
-  // A serial no record can hold is an unknown code, not another code's
-  // configuration.
-  const std::optional<uint16_t> serial = serial_of_typed_code(*typed);
+  // A serial no record can hold, or another prefix, is an unknown code,
+  // not another code's configuration.
+  const std::optional<uint16_t> serial =
+      has_hardware_code_prefix(*typed) ? serial_of_typed_code(*typed) : std::nullopt;
   ConfigKey key{};
   const int16_t found = serial ? find_config_by_code(HardwareCode::FromSerial(*serial), key) : 0;
   if (found < 0) {
@@ -90,6 +91,10 @@ void save_configuration() {
   }
   const std::optional<std::string> typed = ask_hardware_code();
   if (!typed) return;
+  if (!has_hardware_code_prefix(*typed)) {
+    platform::ShowMessage(MSG_UNKNOWN_CODE, 0, 0);
+    return;
+  }
   const std::optional<uint16_t> serial = serial_of_typed_code(*typed);
   if (!serial) {
     platform::ShowMessage(platform::LIB_CODE_SERIAL_TOO_LARGE, 0, 0);
@@ -126,6 +131,11 @@ std::optional<uint16_t> serial_of_typed_code(std::string_view digits) {
   }
   if (serial > LARGEST_SERIAL) return std::nullopt;
   return static_cast<uint16_t>(serial);
+}
+
+bool has_hardware_code_prefix(std::string_view digits) {
+  const std::string prefix = hardware_code_text(0).substr(0, PREFIX_DIGITS);
+  return digits.substr(0, PREFIX_DIGITS) == prefix;
 }
 
 void run_code_menu(int16_t feature_level) {

@@ -95,10 +95,9 @@ void print_key() {
 }
 void valid_key() { check_answers(); }
 
-// After every edit the technical code follows the answers.
+// After every edit the codes follow the answers.
 int16_t rebuild_codes(FormRecord&, uint8_t) {
-  rebuild_tech_code();
-  refresh_answers();
+  follow_answers();
   return 0;
 }
 

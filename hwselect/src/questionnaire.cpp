@@ -264,18 +264,36 @@ bool look_up_answers(ConfigKey& key, uint32_t& serial) {
 }
 
 void check_answers() {
-  if (!questionnaire_form || refuse_unanswered()) return;
+  if (!questionnaire_form) return;
   ConfigKey key{};
   uint32_t serial = 0;
-  if (!look_up_answers(key, serial)) return;
+  // Answers without a code have none to show, not the code of others.
+  if (refuse_unanswered() || !look_up_answers(key, serial)) {
+    clear_hardware_code();
+    redraw_questionnaire();
+    return;
+  }
   personality::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), hardware_code_text(serial));
   redraw_questionnaire();
 }
 
+void clear_hardware_code() {
+  if (questionnaire_form) personality::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), "");
+}
+
+void follow_answers() {
+  if (!questionnaire_form) return;
+  // Field 3 still holds the TechCode of the answers the code was shown for.
+  const std::string before(personality::text_of(questionnaire_form, field_index(F::TECH_CODE)));
+  rebuild_tech_code();
+  if (personality::text_of(questionnaire_form, field_index(F::TECH_CODE)) != before) clear_hardware_code();
+  refresh_answers();
+}
+
 void refresh_answers() {
   if (!questionnaire_form) return;
-  // Once shown, the code stays shown: a later change of an answer leaves the
-  // code field as it is.
+  // Once all are answered the code field stays in the form; it holds a
+  // code only while that code is the answers' own.
   if (count_unanswered() == 0) {
     question_field(F::HARDWARE_CODE)->options = forms::FIELD_OPT_SKIP;
     question_field(F::MANUFACTURER)->options = 0;

@@ -117,6 +117,13 @@ TEST(TypedCode, SerialIsTheLastFiveDigitsUpTo65535) {
   for (const Case& c : cases) EXPECT_EQ(serial_of_typed_code(c.digits), c.serial) << c.digits;
 }
 
+TEST(TypedCode, OnlyTheHardwareCodePrefixMakesAHardwareCode) {
+  EXPECT_TRUE(has_hardware_code_prefix("847000300042"));
+  EXPECT_TRUE(has_hardware_code_prefix("847000399999"));
+  for (const char* digits : {"999999904464", "847000404464", "047000304464", "123456700042", "847000"})
+    EXPECT_FALSE(has_hardware_code_prefix(digits)) << digits;
+}
+
 // --- Enter a Hardware Code -------------------------------------------------------
 
 struct EntryCase {
@@ -132,9 +139,11 @@ struct EntryCase {
 // The answers start as GERMANY with field 1 empty; what a refused code
 // leaves is that.
 const EntryCase ENTRIES[] = {
-    {"prefix ignored", true, "123456700042", nullptr, ENGLAND, "123456700042", "1234 567 00042"},
     {"supplied prefix", true, "847000300042", nullptr, ENGLAND, "847000300042", "8470 003 00042"},
-    {"largest serial", true, "000000065535", nullptr, FRANCE, "000000065535", "0000 000 65535"},
+    {"largest serial", true, "847000365535", nullptr, FRANCE, "847000365535", "8470 003 65535"},
+    // A code of another prefix is no hardware code, whatever its serial.
+    {"another prefix", true, "999999904464", "This is an unknown hardware code", GERMANY, "", ""},
+    {"prefix digits moved", true, "123456700042", "This is an unknown hardware code", GERMANY, "", ""},
     {"unknown code", true, "847000300043", "This is an unknown hardware code", GERMANY, "", ""},
     // Taken mod 65536 it would be 4464's configuration.
     {"serial above 65535", true, "847000370000", "This is an unknown hardware code", GERMANY, "", ""},
@@ -170,7 +179,7 @@ TEST_F(CodeMenu, EnteringACodeSetsTheAnswersOrSaysWhyNot) {
 TEST_F(CodeMenu, AfterAnEntryTheManufacturerIsAnsweredAndTheCheckWorksAtOnce) {
   WriteCodeFiles();
   ASSERT_EQ(count_unanswered(), 18);
-  RunMenu(3, {choose(0), type_code("123456700042")});
+  RunMenu(3, {choose(0), type_code("847000300042")});
   EXPECT_EQ(count_unanswered(), 0);
   EXPECT_FALSE(question_field(F::MANUFACTURER)->state & forms::FIELD_STATE_BLANK);
   EXPECT_EQ(question_field(F::MANUFACTURER)->options, 0);
@@ -238,6 +247,7 @@ TEST_F(CodeMenu, ASaveThatWouldDuplicateOrCannotBeStoredStoresNothing) {
        "8470 003 04464."},
       {"serial above 65535", AUSTRALIA, "847000370000",
        testsel::LibraryText(platform::LIB_CODE_SERIAL_TOO_LARGE).substr(0, 30)},
+      {"another prefix", AUSTRALIA, "123456700777", "This is an unknown hardware code"},
   };
   const databuild::HardwareFiles files = databuild::BuildHardwareFiles(CODES);
   for (const RefusedSave& c : cases) {
@@ -257,7 +267,7 @@ TEST_F(CodeMenu, ASaveThatWouldDuplicateOrCannotBeStoredStoresNothing) {
 TEST_F(CodeMenu, ANewCodeIsStoredInBothFilesAndShownAsTyped) {
   WriteCodeFiles();
   apply_config_key(AUSTRALIA);
-  const std::vector<harness::Snapshot> shots = RunMenu(5, {choose(1), type_code("123456700777")});
+  const std::vector<harness::Snapshot> shots = RunMenu(5, {choose(1), type_code("847000300777")});
   ASSERT_EQ(shots.size(), 3u) << dump(shots);
   EXPECT_TRUE(shots[2].Contains("Code Function Menu")) << shots[2].Dump();
 
@@ -268,8 +278,8 @@ TEST_F(CodeMenu, ANewCodeIsStoredInBothFilesAndShownAsTyped) {
   int16_t message = 0;
   EXPECT_EQ(find_serial_by_config(AUSTRALIA, serial, message), 0);
   EXPECT_EQ(serial, 777u);
-  EXPECT_EQ(CodeValue(), "123456700777");
-  EXPECT_EQ(ShownCode(), "1234 567 00777");
+  EXPECT_EQ(CodeValue(), "847000300777");
+  EXPECT_EQ(ShownCode(), "8470 003 00777");
   // The entry finds it as any supplied code.
   apply_config_key(GERMANY);
   RunMenu(3, {choose(0), type_code("847000300777")});

@@ -333,18 +333,31 @@ TEST_F(Questionnaire, CheckOfAKnownConfigurationPutsItsCodeInTheCodeField) {
   WriteCodeFiles({{FIRST_ANSWERS, 1001}, {GERMANY, 4464}});
   Show();
   apply_config_key(GERMANY);
+  rebuild_tech_code();
   EXPECT_TRUE(CheckAnswers().empty());
   EXPECT_EQ(*Field(F::HARDWARE_CODE).TextValue(), "847000304464");
   EXPECT_EQ(ShownValue(F::HARDWARE_CODE).substr(0, 14), "8470 003 04464");
 
-  // A later change of an answer leaves the code showing.
-  Answer(F::COUNTRY, 0);
-  refresh_answers();
+  // The Manufacturer is no part of the code: changing it keeps the code.
+  Answer(F::MANUFACTURER, 1);
+  follow_answers();
   EXPECT_EQ(*Field(F::HARDWARE_CODE).TextValue(), "847000304464");
-  EXPECT_EQ(ShownValue(F::HARDWARE_CODE).substr(0, 14), "8470 003 04464");
+  // A change of an answer the code belongs to takes it away, also when it
+  // is changed back: a lookup shows it again.
+  Answer(F::COUNTRY, 0);
+  follow_answers();
+  EXPECT_TRUE(Field(F::HARDWARE_CODE).TextValue()->empty());
+  EXPECT_EQ(ShownValue(F::HARDWARE_CODE).substr(0, 14).find_first_not_of(" 0"), std::string::npos)
+      << ShownValue(F::HARDWARE_CODE);
+  Answer(F::COUNTRY, 3);
+  follow_answers();
+  EXPECT_TRUE(Field(F::HARDWARE_CODE).TextValue()->empty());
+  EXPECT_EQ(*Field(F::TECH_CODE).TextValue(), TechCode());
+  EXPECT_TRUE(CheckAnswers().empty());
+  EXPECT_EQ(*Field(F::HARDWARE_CODE).TextValue(), "847000304464");
 }
 
-TEST_F(Questionnaire, CheckOfAnUnknownConfigurationShowsMessage100AndKeepsTheCode) {
+TEST_F(Questionnaire, CheckOfAnUnknownConfigurationShowsMessage100AndClearsTheCode) {
   WriteCodeFiles({{FIRST_ANSWERS, 1001}, {GERMANY, 4464}});
   Show();
   apply_config_key(GERMANY);
@@ -353,7 +366,7 @@ TEST_F(Questionnaire, CheckOfAnUnknownConfigurationShowsMessage100AndKeepsTheCod
   const std::vector<harness::Snapshot> boxes = CheckAnswers();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_GE(boxes[0].Find("You have selected an invalid hardware"), 0) << boxes[0].Dump();
-  EXPECT_EQ(*Field(F::HARDWARE_CODE).TextValue(), "847000304464");
+  EXPECT_TRUE(Field(F::HARDWARE_CODE).TextValue()->empty());
 }
 
 TEST_F(Questionnaire, CheckWithoutTheConfigurationFileShowsMessage71) {

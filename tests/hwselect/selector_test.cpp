@@ -158,6 +158,22 @@ TEST_F(Selector, TheKeysListSaysWhatTheSelectorsKeysDoAtItsLevel) {
   }
 }
 
+// The code field shows a code only while it is the answers' own: Germany's
+// code entered, then the country changed to Spain in the form.
+TEST_F(Selector, ChangingAnAnswerInTheFormTakesTheCodeAway) {
+  harness::ProgramResult r = Run(
+      [](ScriptedKeys& k) { k.Logical(platform::LK_F2); },
+      {[](ScriptedKeys& k) { k.Logical(LK_ENTER); },
+       [](ScriptedKeys& k) { k.Text("847000304464").Logical(LK_ENTER); }, Esc,
+       [](ScriptedKeys& k) { k.Logical(LK_ENTER); },
+       [](ScriptedKeys& k) { k.Logical(platform::LK_DOWN).Logical(LK_ENTER); }});
+  ASSERT_GE(r.snapshots.size(), 6u);
+  EXPECT_TRUE(r.snapshots[3].Contains("8470 003 04464")) << r.snapshots[3].Dump();
+  EXPECT_TRUE(r.snapshots[3].Contains("Germany")) << r.snapshots[3].Dump();
+  EXPECT_TRUE(r.snapshots[5].Contains("Spain")) << r.snapshots[5].Dump();
+  EXPECT_FALSE(r.snapshots[5].Contains("04464")) << r.snapshots[5].Dump();
+}
+
 TEST_F(Selector, NoToTheExitQuestionKeepsTheAnswersAndYesEndsWithStatusZero) {
   // The Marketing Country: the first item, then leave and say no.
   harness::ProgramResult r = Run([](ScriptedKeys& k) { k.Logical(LK_ENTER).Logical(LK_ENTER); },

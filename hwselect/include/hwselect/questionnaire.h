@@ -74,7 +74,14 @@ bool refuse_unanswered();
 bool look_up_answers(ConfigKey& key, uint32_t& serial);
 // F10: message 60 while questions are unanswered; otherwise the code of
 // the answers into field 1, or the lookup's message when there is none.
+// A refusal leaves field 1 blank.
 void check_answers();
+// Field 1 blank: the answers have no code, or not the one shown.
+void clear_hardware_code();
+// After an answer may have changed: the TechCode rebuilt and, when the
+// answers are no longer those of the code shown (the TechCode changed),
+// field 1 blank until a lookup finds theirs; then refresh_answers.
+void follow_answers();
 // After every answer: once all are answered the code field shows and the
 // Manufacturer is no longer required. Redraws the form.
 void refresh_answers();
