@@ -15,6 +15,7 @@
 
 #include "dos_internal.h"
 #include "platform/process.h"
+#include "wrap.h"
 
 namespace platform {
 namespace {
@@ -51,6 +52,16 @@ CommandLine ParseCommandLine(std::string_view line) {
 void Say(std::string_view text) {
   PrintStdout(text);
   std::fflush(stdout);
+}
+
+// A text of the layer's own on the 80-column console: lines broken at
+// blanks, never inside a word (a host path may be long).
+void SayWrapped(const std::string& text) {
+  constexpr int CONSOLE_LINE = 79;  // a full 80th column would wrap by itself
+  bool cut = false;
+  std::string lines;
+  for (const WrappedLine& line : WrapText(text, CONSOLE_LINE, cut)) lines += text.substr(line.start, line.length) + "\n";
+  Say(lines);
 }
 
 int ClearScreen() {
@@ -107,8 +118,8 @@ int FormatDrive(const std::string& argument) {
   }
   if (names.empty()) return dos::ERR_NONE;
   if (names.size() != 1 || !IsZlpTree(host, names[0])) {
-    Say(std::string("Drive ") + letter + ": is not formatted: " + host +
-        " holds files other than a zlp tree, and they are kept.\n");
+    SayWrapped(std::string("Drive ") + letter + ": is not formatted: " + host +
+               " holds files other than a zlp tree, and they are kept.");
     return dos::ERR_ACCESS_DENIED;
   }
   // remove_all removes a link itself and never what it leads to.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -204,6 +205,18 @@ bool RunKilledBefore(int operation, const std::function<void()>& work) {
   int wstatus = 0;
   if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) return false;
   return WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
+}
+
+std::string JoinConsoleLines(const std::string& text, size_t& widest) {
+  std::string joined;
+  widest = 0;
+  size_t line = 0;
+  for (size_t end; (end = text.find('\n', line)) != std::string::npos; line = end + 1) {
+    widest = std::max(widest, end - line);
+    if (!joined.empty()) joined += ' ';
+    joined += text.substr(line, end - line);
+  }
+  return joined;
 }
 
 int CallMain(std::vector<std::string> args, const std::function<int(int, char**)>& main) {

@@ -70,6 +70,10 @@ int CallMain(std::vector<std::string> args, const std::function<int(int, char**)
 // at every moment between two operations.
 bool RunKilledBefore(int operation, const std::function<void()>& work);
 
+// Console lines (each ending in '\n') joined into one with a blank where
+// each broke; `widest` is the longest line's length.
+std::string JoinConsoleLines(const std::string& text, size_t& widest);
+
 // Exit status of a child whose script ran out.
 constexpr int SCRIPT_ENDED_STATUS = 86;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "program_runner.h"
 
 namespace fs = std::filesystem;
 using namespace platform::dos;
@@ -80,8 +81,12 @@ TEST_P(FormatOfADirectory, EmptiesOnlyAnEmptyDriveOrAZlpTree) {
     EXPECT_TRUE(Listing("a").empty());
   } else {
     EXPECT_NE(result, ERR_NONE);
-    EXPECT_EQ(out, "Drive A: is not formatted: " + (base / "a").string() +
-                       " holds files other than a zlp tree, and they are kept.\n");
+    // Broken at blanks into lines the 80-column console shows whole.
+    size_t widest = 0;
+    EXPECT_EQ(harness::JoinConsoleLines(out, widest), "Drive A: is not formatted: " + (base / "a").string() +
+                                                          " holds files other than a zlp tree, and they are kept.");
+    EXPECT_LE(widest, 79u) << out;
+    EXPECT_EQ(out.back(), '\n');
     EXPECT_EQ(Listing("a"), before);
   }
   // Nothing a link leads to is ever touched.

@@ -44,7 +44,7 @@ const std::string CREATED =
     "  ----------------- \n"
     "  Workdisk created. \n"
     "  ----------------- \n";
-const std::string REFUSAL_END = " holds files other than a zlp tree, and they are kept.\n";
+const std::string REFUSAL_END = " holds files other than a zlp tree, and they are kept.";
 
 struct Outcome {
   int status = -1;  // -1: killed (a question that never ends is stopped)
@@ -202,9 +202,16 @@ TEST_F(Workdisk, ADiskWithOtherFilesKeepsEveryOneAndGetsTheTreeBeside) {
     std::set<std::string> before = Tree(disk);
     Outcome r = RunProgram("by", disk.Path());
     EXPECT_EQ(r.status, 0) << c.name;
-    EXPECT_EQ(r.out, DIALOGUE_START + "b" + WARNING + CONTINUE_PROMPT + "y\n\n" + "Drive B: is not formatted: " +
-                         disk.Path() + REFUSAL_END + CREATED)
+    // The refusal's lines break at blanks, none wider than the console.
+    const std::string start = DIALOGUE_START + "b" + WARNING + CONTINUE_PROMPT + "y\n\n";
+    ASSERT_EQ(r.out.substr(0, start.size()), start) << c.name;
+    ASSERT_GE(r.out.size(), start.size() + CREATED.size()) << c.name;
+    ASSERT_EQ(r.out.substr(r.out.size() - CREATED.size()), CREATED) << c.name;
+    const std::string refusal = r.out.substr(start.size(), r.out.size() - start.size() - CREATED.size());
+    size_t widest = 0;
+    EXPECT_EQ(harness::JoinConsoleLines(refusal, widest), "Drive B: is not formatted: " + disk.Path() + REFUSAL_END)
         << c.name;
+    EXPECT_LE(widest, 79u) << c.name << ": " << refusal;
     std::set<std::string> after = Tree(disk);
     for (const std::string& name : before) EXPECT_TRUE(after.count(name)) << c.name << ": " << name;
     EXPECT_TRUE(HasJobsTree(disk)) << c.name;
