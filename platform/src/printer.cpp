@@ -12,12 +12,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "platform/bios.h"
+#include "platform/codepage.h"
 #include "platform/dos.h"
 
 extern char** environ;
@@ -107,7 +109,7 @@ PrinterStatus WriteWithDeadline(int fd, std::string_view bytes, int deadline_ms)
 
 class FilePrinter : public PrinterDevice {
  public:
-  explicit FilePrinter(int fd) : fd_(fd) {}
+  FilePrinter(int fd, bool port) : fd_(fd), port_(port) {}
   ~FilePrinter() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -119,9 +121,11 @@ class FilePrinter : public PrinterDevice {
     fd_ = -1;
     return ::close(fd) == 0 || errno == EINTR ? PrinterStatus::Ok : StatusOfErrno(errno);
   }
+  bool IsPort() const override { return port_; }
 
  private:
   int fd_;
+  bool port_;
 };
 
 bool IsExecutable(const std::string& path) {
@@ -168,6 +172,7 @@ class SpoolerPrinter : public PrinterDevice {
   // A job of line feeds only never started the spooler: they wait for the
   // next job.
   PrinterStatus Close() override { return pid_ > 0 ? Finish() : PrinterStatus::Ok; }
+  bool IsPort() const override { return false; }
 
  private:
   bool Start() {
@@ -226,6 +231,23 @@ class SpoolerPrinter : public PrinterDevice {
   int input_ = -1;
 };
 
+// The bytes of stream text: "\n" as CR LF; for a printer that reads UTF-8
+// every other byte but CR and form feed through the CP437 map. Whole
+// characters at a time, so that no write ends inside one.
+void AppendPrinterBytes(std::string& out, std::string_view text, bool utf8) {
+  constexpr std::string_view KEPT = "\n\r\f";
+  while (!text.empty()) {
+    const size_t run = std::min(text.find_first_of(KEPT), text.size());
+    const std::string_view plain = text.substr(0, run);
+    if (utf8) out += CodePageToUtf8(plain);
+    else out += plain;
+    if (run == text.size()) break;
+    if (text[run] == '\n') out += "\r\n";
+    else out += text[run];
+    text.remove_prefix(run + 1);
+  }
+}
+
 constexpr const char* LPT1 = "LPT1";
 constexpr uint16_t PRINTER_DEVICE_WORD = dos::DEVICE_CHARACTER | dos::DEVICE_WRITE;
 
@@ -249,7 +271,11 @@ std::unique_ptr<PrinterDevice> OpenHostPrinter(const std::string& setting) {
   // full one is waited on with the time-out.
   const int fd = ::open(setting.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  return std::make_unique<FilePrinter>(fd);
+  // Only a character device is a printer port: a FIFO is read by a
+  // program, as a spooler's input is.
+  struct stat st{};
+  const bool port = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+  return std::make_unique<FilePrinter>(fd, port);
 }
 
 void SetPrinterFactory(PrinterFactory factory) { InstalledFactory() = std::move(factory); }
@@ -281,10 +307,7 @@ bool PrinterStream::Fail(PrinterStatus status) {
 
 bool PrinterStream::Write(std::string_view text) {
   if (failed_ || !device_) return false;
-  for (char c : text) {
-    if (c == '\n') buffer_ += "\r\n";
-    else buffer_ += c;
-  }
+  AppendPrinterBytes(buffer_, text, utf8_);
   if (!buffered_ || buffer_.size() >= BUFFER_SIZE) return Flush();
   return true;
 }

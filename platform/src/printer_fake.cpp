@@ -13,6 +13,7 @@ struct FakePrinter::State {
   std::vector<std::string> jobs;
   std::vector<int> deadlines;
   int opens = 0, writes = 0, closes = 0;
+  bool port = true;
 
   // The status of this operation: a planned fault whose turn it is.
   PrinterStatus Take(Op op) {
@@ -30,7 +31,8 @@ namespace {
 
 class FakeDevice : public PrinterDevice {
  public:
-  FakeDevice(std::shared_ptr<FakePrinter::State> state, size_t job) : state_(std::move(state)), job_(job) {}
+  FakeDevice(std::shared_ptr<FakePrinter::State> state, size_t job)
+      : state_(std::move(state)), job_(job), port_(state_->port) {}
   PrinterStatus Write(std::string_view bytes, int deadline_ms) override {
     ++state_->writes;
     state_->deadlines.push_back(deadline_ms);
@@ -44,10 +46,12 @@ class FakeDevice : public PrinterDevice {
     ++state_->closes;
     return state_->Take(FakePrinter::Op::Close);
   }
+  bool IsPort() const override { return port_; }
 
  private:
   std::shared_ptr<FakePrinter::State> state_;
   size_t job_;
+  bool port_;
 };
 
 }  // namespace
@@ -66,6 +70,8 @@ PrinterFactory FakePrinter::Factory() {
 void FakePrinter::FailAt(Op op, int nth, PrinterStatus status) {
   state_->faults.push_back({op, nth < 1 ? 1 : nth, status});
 }
+
+void FakePrinter::ActAsSpooler() { state_->port = false; }
 
 void FakePrinter::OnWrite(std::function<void(std::string_view)> observer) { state_->observer = std::move(observer); }
 

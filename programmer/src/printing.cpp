@@ -82,6 +82,12 @@ bool printer_failed() { return !printer_stream || printer_stream->Failed(); }
 
 bool put(std::string_view text) { return printer_stream && printer_stream->Write(text); }
 
+// A printer port's small buffer would overflow without the pauses; a
+// spooler or a file takes the printout at once.
+void pace(uint16_t ticks) {
+  if (printer_stream && printer_stream->WantsPacing()) wait_ticks(ticks);
+}
+
 std::string padded(std::string_view text, size_t width) {
   std::string s(text);
   if (s.size() < width) s.append(width - s.size(), ' ');
@@ -134,7 +140,7 @@ bool print_screen_pages() {
     if (printer_failed()) return false;
     if (*page.second) print_form_screen(**page.second, SECOND_FORM_BLANK_LINES);
     if (printer_failed() || !put("\f")) return false;
-    wait_ticks(PAGE_PAUSE_TICKS);
+    pace(PAGE_PAUSE_TICKS);
   }
   return true;
 }
@@ -182,7 +188,7 @@ void print_all_screens() {
     std::unique_ptr<platform::PrinterStream> stream = platform::PrinterStream::Open();
     if (stream) {
       // Each line must have left before the pause after it starts.
-      stream->SetUnbuffered();
+      if (stream->WantsPacing()) stream->SetUnbuffered();
       printer_stream = stream.get();
       if (print_screen_pages()) {
         print_channel_table();
@@ -213,7 +219,7 @@ void print_form_screen(FormRecord& form, int blank_lines) {
   bool sent = true;
   for (int row = 0; row < platform::SCREEN_ROWS && sent; ++row) {
     sent = put(platform::Screen().RowText(row) + "\n");
-    if (sent) wait_ticks(LINE_PAUSE_TICKS);
+    if (sent) pace(LINE_PAUSE_TICKS);
   }
   for (int i = 0; i < blank_lines && sent; ++i) sent = put("\n");
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # radioprog prints the job summary of the test radio's personality in a
 # real terminal: F8, "Print Job Summary", LPT1 a file (CR LF, the radio's
-# channel rows, a form feed at the end); a spooler command that is not
-# there gives message 290 and the program goes on.
+# channel rows, a form feed at the end); then "Print All ZLP screens" into
+# the same file, unpaced and in UTF-8 (the frames' box characters); a
+# spooler command that is not there gives message 290 and the program goes
+# on.
 set -u
 PROGRAM="${1:?usage: radioprog_print_e2e.sh radioprog testradio WORK_DIR}"
 RADIO="${2:?}"
@@ -40,6 +42,18 @@ wait_for "the job summary" eval '[ -s "$lpt1" ] && [ "$(tail -c 1 "$lpt1" | od -
 grep -q "068.50000" "$lpt1" || fail "no channel row of the radio in the printout"
 grep -q "ZLP S/N: 4001"$'\r'"$" "$lpt1" || fail "lines do not end in CR LF"
 [ "$(grep -c $'[^\r]$' <(tr '\f' '\n' < "$lpt1" | head -n -1))" = "0" ] || fail "a line without CR"
+summary_size=$(stat -c %s "$lpt1")
+screens="$TMUX_DIR/screens.txt"
+t send-keys -t probe Down Enter
+# Six form feeds: five pages of screens and the channel table. A file is
+# not paced, so they come at once, not after minutes of pauses.
+wait_for "the screen printout" eval '[ "$(tail -c +$((summary_size + 1)) "$lpt1" | tr -cd "\f" | wc -c)" = "6" ]'
+tail -c +$((summary_size + 1)) "$lpt1" > "$screens"
+iconv -f UTF-8 -t UTF-8 "$screens" > /dev/null 2>&1 || fail "the screen printout is not UTF-8"
+grep -q "╔═" "$screens" || fail "no frame of a form in the screen printout"
+grep -q "Key Function Selection" "$screens" || fail "no first form in the screen printout"
+[ "$(grep -c $'[^\r]$' <(tr '\f' '\n' < "$screens" | head -n -1))" = "0" ] || fail "a screen line without CR"
+wait_for "the key line back" screen_has "F8-Print"
 t send-keys -t probe Escape
 wait_for "the form again" eval '! screen_has "Print Job Summary"'
 quit

@@ -1,10 +1,13 @@
-// LPT1: the text stream over the fake printer (CR LF, buffering, the
-// time-out byte as deadline, faults raised once as device errors), and the
-// host printers: a file appended to, a FIFO nobody reads, and a spooler
+// LPT1: the text stream over the fake printer (CR LF, CP437 to a port and
+// UTF-8 to a spooler, buffering, the time-out byte as deadline, faults
+// raised once as device errors), and the host printers: what each kind of
+// LPT1 is sent, a file appended to, a FIFO nobody reads, and a spooler
 // command run from its words.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -60,6 +63,52 @@ TEST_F(Printer, TextGoesOutWithCrLfAndBytesAsTheyAre) {
   EXPECT_EQ(printer.Jobs(), (std::vector<std::string>{std::string("ZLP S/N: 4001\r\n\r\n\xC9\xCD 100% \xBB\r\n\f")}));
   EXPECT_EQ(printer.Closes(), 1);
   EXPECT_TRUE(raised.empty());
+}
+
+// CP437 text with a box character, the degree sign and a PC glyph that is a
+// control code by value (0x10), and what a port and a spooler are sent.
+const std::string CP437_TEXT = "\xC9\xCD 21\xF8" "C \x10\n\r\f";
+const std::string PORT_BYTES = "\xC9\xCD 21\xF8" "C \x10\r\n\r\f";
+const std::string UTF8_BYTES = "╔═ 21°C ►\r\n\r\f";
+
+TEST_F(Printer, PortGetsCp437AndASpoolerUtf8WithLineEndsAndFormFeedsKept) {
+  struct Case {
+    bool spooler;
+    const std::string& bytes;
+    bool paced;
+  };
+  for (const Case& c : {Case{false, PORT_BYTES, true}, Case{true, UTF8_BYTES, false}}) {
+    SCOPED_TRACE(c.spooler ? "spooler" : "port");
+    FakePrinter printer;
+    if (c.spooler) printer.ActAsSpooler();
+    platform::ScopedPrinterFactory factory(printer.Factory());
+    auto stream = PrinterStream::Open();
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->WantsPacing(), c.paced);
+    EXPECT_TRUE(stream->Write(CP437_TEXT));
+    EXPECT_TRUE(stream->Close());
+    EXPECT_EQ(printer.Jobs(), (std::vector<std::string>{c.bytes}));
+  }
+  EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(Printer, ASpoolerIsNeverSentPartOfACharacter) {
+  FakePrinter printer;
+  printer.ActAsSpooler();
+  std::vector<size_t> sizes;
+  printer.OnWrite([&](std::string_view bytes) { sizes.push_back(bytes.size()); });
+  platform::ScopedPrinterFactory factory(printer.Factory());
+  auto stream = PrinterStream::Open();
+  ASSERT_TRUE(stream);
+  // A double line is three bytes in UTF-8, and the buffer's size no
+  // multiple of three: a buffer cut at its size would split one.
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(stream->Write(std::string(171, '\xCD')));
+  EXPECT_TRUE(stream->Close());
+  ASSERT_GE(sizes.size(), 2u);
+  for (size_t size : sizes) EXPECT_EQ(size % 3, 0u) << size;
+  std::string all;
+  for (int i = 0; i < 4 * 171; ++i) all += "═";
+  EXPECT_EQ(printer.Printed(), all);
 }
 
 TEST_F(Printer, BufferedStreamWritesFullBuffersAndUnbufferedEveryWrite) {
@@ -171,6 +220,96 @@ class HostPrinter : public Printer {
   }
   std::string dir;
 };
+
+// Each kind of LPT1 the setting can name: the bytes it gets for CP437 text
+// and whether the stream paces it.
+enum class Lpt1Kind { RegularFile, Fifo, CharacterDevice, SpoolerCommand };
+
+struct KindCase {
+  const char* name;
+  Lpt1Kind kind;
+  bool port;
+};
+
+class Lpt1Kinds : public HostPrinter, public ::testing::WithParamInterface<KindCase> {
+ protected:
+  void TearDown() override {
+    for (int fd : fds) ::close(fd);
+    HostPrinter::TearDown();
+  }
+  // The setting for the kind; `reader` is where its bytes come back, or -1
+  // when they land in `path`.
+  std::string Setting(Lpt1Kind kind) {
+    switch (kind) {
+      case Lpt1Kind::RegularFile: return path = dir + "/lpt1.txt";
+      case Lpt1Kind::Fifo: {
+        const std::string fifo = dir + "/fifo";
+        if (mkfifo(fifo.c_str(), 0600) != 0) return "";
+        reader = Keep(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+        return fifo;
+      }
+      case Lpt1Kind::CharacterDevice: {
+        // A pseudo-terminal stands in for a printer port; raw, so that the
+        // line discipline passes the bytes as they are.
+        reader = Keep(posix_openpt(O_RDWR | O_NOCTTY));
+        if (reader < 0 || grantpt(reader) != 0 || unlockpt(reader) != 0) return "";
+        const std::string port = ptsname(reader);
+        const int held = Keep(::open(port.c_str(), O_RDWR | O_NOCTTY));
+        termios raw{};
+        if (held < 0 || tcgetattr(held, &raw) != 0) return "";
+        cfmakeraw(&raw);
+        tcsetattr(held, TCSANOW, &raw);
+        return port;
+      }
+      case Lpt1Kind::SpoolerCommand: path = dir + "/out"; return Spooler();
+    }
+    return "";
+  }
+  // What came back: `size` bytes from the reader, or the file.
+  std::string Received(size_t size) {
+    if (reader < 0) return Slurp(path);
+    std::string got;
+    char buf[256];
+    while (got.size() < size) {
+      pollfd p{reader, POLLIN, 0};
+      if (::poll(&p, 1, 10'000) <= 0) break;
+      const ssize_t n = ::read(reader, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  int Keep(int fd) {
+    if (fd >= 0) fds.push_back(fd);
+    return fd;
+  }
+  std::string path;
+  int reader = -1;
+  std::vector<int> fds;
+};
+
+TEST_P(Lpt1Kinds, PortGetsCp437AndEveryOtherKindUtf8) {
+  const KindCase& c = GetParam();
+  const std::string setting = Setting(c.kind);
+  ASSERT_FALSE(setting.empty());
+  setenv("ZLP_LPT1", setting.c_str(), 1);
+  auto stream = PrinterStream::Open();
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->WantsPacing(), c.port);
+  EXPECT_TRUE(stream->Write(CP437_TEXT));
+  EXPECT_TRUE(stream->Close());
+  const std::string& expected = c.port ? PORT_BYTES : UTF8_BYTES;
+  EXPECT_EQ(Received(expected.size()), expected);
+  EXPECT_TRUE(raised.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Lpt1Kinds,
+    ::testing::Values(KindCase{"regular_file", Lpt1Kind::RegularFile, false},
+                      KindCase{"fifo", Lpt1Kind::Fifo, false},
+                      KindCase{"character_device", Lpt1Kind::CharacterDevice, true},
+                      KindCase{"spooler_command", Lpt1Kind::SpoolerCommand, false}),
+    [](const ::testing::TestParamInfo<KindCase>& p) { return std::string(p.param.name); });
 
 TEST_F(HostPrinter, FileIsAppendedTo) {
   const std::string path = dir + "/lpt1.txt";

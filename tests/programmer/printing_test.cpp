@@ -1,7 +1,8 @@
 // The printouts on the fake printer: the job summary's bytes from a small
 // personality, the channel ranges, the screen printout page by page with
-// its pauses on the fake clock, and printer faults, each reported once
-// with the time-out byte put back.
+// its pauses on the fake clock, to a printer port (CP437, paced) and to a
+// spooler (UTF-8, unpaced), and printer faults, each reported once with
+// the time-out byte put back.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -109,6 +110,24 @@ TEST_F(Printing, JobSummaryPrintsTheHeaderSectionsAndChannelRows) {
     pf::field_of(pf::scan_group_form, f)->options = 0;
   pf::field_of(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_2)->options = 0x38;
   pf::field_of(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_3)->options = 0x18;
+  pf::set_option(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_1_TONE_PERIOD, 6);  // 100 ms
+  pf::set_option(pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_2_TONE_PERIOD, 12);  // 250 ms
+  pf::set_option(pf::encode_form, pf::EncodeField::TONE_SET, 5);                            // CML EEA
+  pf::set_number(pf::encode_form, pf::EncodeField::LEAD_IN_DELAY, 1500);
+  pf::set_number(pf::encode_form, pf::EncodeField::LEAD_OUT_DELAY, 100);
+  // Decode: one identity shown, one shown but empty, one hidden.
+  pf::set_text(pf::decode_form, pf::DecodeField::INDIVIDUAL_IDENTITY, "1234");
+  pf::set_text(pf::decode_form, pf::DecodeField::GROUP_IDENTITY, "");
+  pf::set_text(pf::decode_form, pf::DecodeField::RESET_IDENTITY, "99999");
+  pf::set_option(pf::decode_form, pf::DecodeField::TONE_PERIOD, 6);  // 100 ms
+  pf::set_option(pf::decode_form, pf::DecodeField::TONE_SET, 9);     // CML ZVEI
+  pf::set_toggle(pf::scan_group_form, pf::ScanGroupField::SCAN_CHANGES_PRIORITY, true);
+  for (int f : {pf::EncodeField::TONE_SET, pf::EncodeField::LEAD_IN_DELAY, pf::EncodeField::LEAD_OUT_DELAY})
+    pf::field_of(pf::encode_form, f)->options = 0;
+  for (int f : {pf::DecodeField::INDIVIDUAL_IDENTITY, pf::DecodeField::GROUP_IDENTITY, pf::DecodeField::TONE_PERIOD,
+                pf::DecodeField::TONE_SET})
+    pf::field_of(pf::decode_form, f)->options = 0;
+  pf::field_of(pf::scan_group_form, pf::ScanGroupField::SCAN_CHANGES_PRIORITY)->options = 0;
   pf::set_text(pf::scan_group_form, pf::ScanGroupField::PRIORITY_CHANNEL, "");
   pf::set_text(pf::scan_group_form, pf::scan_channel_field(0), "3");
   pf::set_text(pf::scan_group_form, pf::scan_channel_field(2), "7");
@@ -155,6 +174,33 @@ TEST_F(Printing, JobSummaryPrintsTheHeaderSectionsAndChannelRows) {
   EXPECT_EQ(receive_only.substr(67, 3), "Yes");
   EXPECT_EQ(receive_only.substr(72, 4), "High");
   EXPECT_EQ(job.find(" 3 068.50000"), std::string::npos);
+  // The signalling and scan sections whole, title to the blank line after.
+  auto section = [&](const std::string& title) {
+    auto from = std::find(lines.begin(), lines.end(), title);
+    return std::vector<std::string>(from, std::find(from, lines.end(), ""));
+  };
+  EXPECT_EQ(section("Encode Signalling Options"),
+            (std::vector<std::string>{"Encode Signalling Options",
+                                      "-------------------------",
+                                      "Encode Type                         Identity     Tone Period",
+                                      "Individual Identity (1)            12345           100 ms",
+                                      "Individual Identity (2)            22222           250 ms",
+                                      "Encode Tone Set                    CML EEA",
+                                      "Lead in Delay              mSec    1500",
+                                      "Lead out Delay             mSec    100"}));
+  // The tone period's label is one column short of the others.
+  EXPECT_EQ(section("Decode Signalling Options"),
+            (std::vector<std::string>{"Decode Signalling Options",
+                                      "-------------------------",
+                                      "Indiv Decode Identity              1234",
+                                      "Decode Tone Period                100 ms",
+                                      "Decode Tone Set                    CML ZVEI"}));
+  EXPECT_EQ(section("Scan Group Selection"),
+            (std::vector<std::string>{"Scan Group Selection",
+                                      "--------------------",
+                                      "Does SCAN Key change the Priority Channel  Yes",
+                                      "Initial Priority Channel           ---",
+                                      "Channels in Scan Group             3 7 "}));
   EXPECT_FALSE(timeouts.empty());
   for (int t : timeouts) EXPECT_EQ(t, 1);
   EXPECT_EQ(platform::GetLpt1Timeout(), 20);
@@ -296,6 +342,44 @@ TEST_F(ScreenPrintout, PrintsEveryFormScreenTwoAPageWithItsPauses) {
   EXPECT_EQ(platform::GetLpt1Timeout(), 20);
   EXPECT_EQ(platform::Screen().RowText(24), Text(5));
   for (const forms::FormRecord* form : firsts) EXPECT_EQ(form->window, platform::NO_WINDOW) << "windows left as found";
+}
+
+// The frames' box characters and a degree sign in a title, through a
+// printer port (CP437 bytes, every line and page paused) and a spooler or
+// file (UTF-8, no pause).
+TEST_F(ScreenPrintout, PortGetsCp437PacedAndASpoolerUtf8AtOnce) {
+  struct Case {
+    bool spooler;
+    std::string box, degree;              // as the printer gets them
+    std::string other_box, other_degree;  // as it must not
+    size_t pauses;
+  };
+  const Case cases[] = {{false, "\xCD", "\xF8", "═", "°", 5 * (50 + 1)},
+                        {true, "═", "°", "\xCD", "\xF8", 0}};
+  const std::string title = *pf::key_function_form->title;
+  *pf::key_function_form->title = "Cab 21\xF8" "C";
+  std::vector<size_t> lines;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spooler ? "spooler" : "port");
+    FakePrinter fresh;
+    if (c.spooler) fresh.ActAsSpooler();
+    platform::SetPrinterFactory(fresh.Factory());
+    clock.sleeps.clear();
+    ASSERT_TRUE(session.Run([] { programmer::print_all_screens(); }));
+    ASSERT_EQ(fresh.Jobs().size(), 2u);
+    EXPECT_EQ(fresh.Jobs()[0], "\r\n") << "the printer check's line";
+    const std::string job = fresh.Jobs()[1];
+    EXPECT_NE(job.find(c.box + c.box + c.box), std::string::npos);
+    EXPECT_NE(job.find("Cab 21" + c.degree + "C"), std::string::npos);
+    EXPECT_EQ(job.find(c.other_box), std::string::npos);
+    EXPECT_EQ(job.find(c.other_degree), std::string::npos);
+    EXPECT_EQ(std::count(job.begin(), job.end(), '\f'), 6);
+    lines.push_back(Lines(job).size());
+    EXPECT_EQ(clock.sleeps.size(), c.pauses);
+  }
+  *pf::key_function_form->title = title;
+  EXPECT_EQ(lines[0], lines[1]) << "the same lines either way";
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(ScreenPrintout, FaultStopsAtTheFirstFailedLine) {

@@ -2,10 +2,12 @@
 // as a printer prints on), a device, or "|command", a spooler that gets each
 // print job on its standard input. The programs write to it through a text
 // stream as DOS gave them one: "\n" goes out as CR LF, every other byte as
-// it is (CP437). A printer that cannot be opened or takes no data within the
-// LPT1 time-out byte's seconds is not ready; a write, flush or close that
-// fails is a write fault. Either goes to the critical-error handler as a
-// device error on "LPT1" and fails the call.
+// CP437 text. A printer port takes those bytes as they are; a spooler or a
+// file reads UTF-8, so for them the stream sends the text through the
+// screen's CP437 map, CR, LF and form feed kept. A printer that cannot be
+// opened or takes no data within the LPT1 time-out byte's seconds is not
+// ready; a write, flush or close that fails is a write fault. Either goes to
+// the critical-error handler as a device error on "LPT1" and fails the call.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,11 @@ class PrinterDevice {
   virtual PrinterStatus Write(std::string_view bytes, int deadline_ms) = 0;
   // Ends the job.
   virtual PrinterStatus Close() = 0;
+  // A printer port (a character device) takes CP437 bytes, and its small
+  // buffer overflows unless a long printout pauses between lines. Anything
+  // else (a spooler, a regular file, a FIFO) reads UTF-8 and takes the
+  // whole job at once.
+  virtual bool IsPort() const = 0;
 };
 
 // LPT1's setting: ZLP_LPT1, else "|lp".
@@ -36,10 +43,11 @@ std::string Lpt1Setting();
 
 // The host's printer for a setting; null when it cannot be opened (a
 // missing file's directory, a device that refuses, a spooler command that
-// is empty or not found on PATH). A spooler is run with its words
-// (split at blanks, no shell); its output is dropped and it is given
-// SPOOLER_EXIT_LIMIT_MS to finish after the job's last byte; an exit
-// status other than 0 is a printer that is not ready.
+// is empty or not found on PATH). A path that is a character device is a
+// printer port. A spooler is run with its words (split at blanks, no
+// shell); its output is dropped and it is given SPOOLER_EXIT_LIMIT_MS to
+// finish after the job's last byte; an exit status other than 0 is a
+// printer that is not ready.
 constexpr int SPOOLER_EXIT_LIMIT_MS = 30'000;
 std::unique_ptr<PrinterDevice> OpenHostPrinter(const std::string& setting);
 
@@ -82,12 +90,18 @@ class PrinterStream {
   // Flushes and ends the job; false when that failed or the stream had.
   bool Close();
   bool Failed() const { return failed_; }
+  // Whether the printer wants its lines paced: a printer port does, a
+  // spooler or a file does not.
+  bool WantsPacing() const { return device_ && device_->IsPort(); }
 
  private:
-  explicit PrinterStream(std::unique_ptr<PrinterDevice> device) : device_(std::move(device)) {}
+  explicit PrinterStream(std::unique_ptr<PrinterDevice> device)
+      : device_(std::move(device)), utf8_(!device_->IsPort()) {}
   bool Fail(PrinterStatus status);
 
   std::unique_ptr<PrinterDevice> device_;
+  bool utf8_;
+  // What the device is sent, whole characters only.
   std::string buffer_;
   bool buffered_ = true;
   bool failed_ = false;

@@ -22,6 +22,10 @@ class FakePrinter {
   // The nth operation of that kind from now on (1 the next one) fails with
   // `status`; a failed open leaves LPT1 unopened whatever the status.
   void FailAt(Op op, int nth, PrinterStatus status = PrinterStatus::NotReady);
+  // A printer port (CP437 bytes, paced) unless told that it is a spooler
+  // or a file, which reads UTF-8 and wants no pacing; for the jobs opened
+  // after the call.
+  void ActAsSpooler();
   // Runs on each write the printer takes, with its bytes.
   void OnWrite(std::function<void(std::string_view bytes)> observer);
 

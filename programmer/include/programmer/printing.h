@@ -10,7 +10,8 @@
 namespace programmer {
 
 // Pauses of the screen printout, in BIOS ticks: after each screen line and
-// after each page's form feed, so that a slow printer keeps up.
+// after each page's form feed, so that a slow printer keeps up. Only a
+// printer port is paced; a spooler or a file is not.
 constexpr uint16_t LINE_PAUSE_TICKS = 28;
 constexpr uint16_t PAGE_PAUSE_TICKS = 73;
 
