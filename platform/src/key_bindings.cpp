@@ -93,6 +93,7 @@ std::optional<Key> BindAltChar(int code) {
 // sends the cursor keys instead, which are bound as they are.
 constexpr std::string_view KEYPAD_FINALS = "pqrstuvwxyjkmnolX";
 constexpr std::string_view KEYPAD_CHARS = "0123456789*+-./,=";
+constexpr int KEYPAD_ENTER_FINAL = 'M';
 
 std::optional<Key> BindCursorFinal(int final_byte) {
   switch (final_byte) {
@@ -114,7 +115,7 @@ std::optional<Key> BindSs3(int final_byte) {
   if (size_t at = KEYPAD_FINALS.find(static_cast<char>(final_byte)); at != std::string_view::npos) {
     return Key::Char(static_cast<uint8_t>(KEYPAD_CHARS[at]));
   }
-  if (final_byte == 'M') return Key::Logical(LK_ENTER);
+  if (final_byte == KEYPAD_ENTER_FINAL) return Key::Logical(LK_ENTER);
   if (final_byte == 'I') return Key::Logical(LK_TAB);
   return BindCursorFinal(final_byte);
 }
@@ -215,6 +216,12 @@ std::optional<Key> EscapeSequence::Bound() const {
   }
   if (intro_ == 'O') return body_.empty() ? BindSs3(final_) : std::nullopt;
   return BindCsi(body_, final_);
+}
+
+bool IsKeypadFinal(int final_byte) {
+  if (final_byte == KEYPAD_ENTER_FINAL) return true;
+  return IsFinalByte(final_byte) &&
+         KEYPAD_FINALS.find(static_cast<char>(final_byte)) != std::string_view::npos;
 }
 
 std::optional<Key> BindKey(const PhysicalKey& key, const ExtendedKeyCodes& extended) {

@@ -46,6 +46,24 @@ int KeyCodeOf(const char* capability) {
   return code > 0 ? code : -1;
 }
 
+// The keypad is decoded from its bytes, never from the codes a terminal's
+// description gives some of its keys (ka1, kc2, kpZRO, kpDOT, kent...): a
+// description names some keys and not others, and the same key would type
+// under one TERM and do nothing under another. The corner and centre codes
+// go whatever their bytes (some descriptions give them the sequences a key
+// sends with Num Lock off, which the decoder knows); so does whatever code
+// the library has for an application-keypad sequence.
+void ReadKeypadFromBytes() {
+  for (int code : {KEY_A1, KEY_A3, KEY_B2, KEY_C1, KEY_C3}) keyok(code, FALSE);
+  char sequence[] = {'\x1b', 'O', '\0', '\0'};
+  for (int final_byte = 0x40; final_byte <= 0x7E; ++final_byte) {
+    if (!IsKeypadFinal(final_byte)) continue;
+    sequence[2] = static_cast<char>(final_byte);
+    const int code = key_defined(sequence);
+    if (code > 0) keyok(code, FALSE);
+  }
+}
+
 void CloseTty(FILE* tty) {
   if (tty != nullptr) std::fclose(tty);
 }
@@ -108,10 +126,7 @@ bool StartTerminal(std::string* error) {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  // The keypad's corner and centre keys are listed by some terminals as
-  // codes of their own; decoded here from their bytes instead, they are
-  // the digits (Num Lock on) or nothing (Num Lock off) as the bytes say.
-  for (int code : {KEY_A1, KEY_A3, KEY_B2, KEY_C1, KEY_C3}) keyok(code, FALSE);
+  ReadKeypadFromBytes();
   set_escdelay(ESCAPE_DELAY_MS);
   if (has_colors()) start_color();
 

@@ -183,6 +183,45 @@ TEST(EscapeSequences, AreReadWholeAndBoundOrDropped) {
   }
 }
 
+// The terminal layer has the library pass exactly these SS3 finals on as
+// characters; any other keeps the code the terminal's description gives it.
+TEST(EscapeSequences, TheKeypadFinalsAreTheApplicationKeypad) {
+  struct FinalCase {
+    int final_byte;
+    bool keypad;
+  };
+  const FinalCase cases[] = {
+      {'p', true},  {'q', true},  {'r', true},  {'s', true},  {'t', true},  {'u', true},
+      {'v', true},  {'w', true},  {'x', true},  {'y', true},  {'n', true},  {'l', true},
+      {'j', true},  {'k', true},  {'m', true},  {'o', true},  {'X', true},  {'M', true},
+      // Num Lock off: the cursor keys and the centre key keep their codes.
+      {'A', false}, {'B', false}, {'C', false}, {'D', false}, {'H', false}, {'F', false},
+      {'E', false},
+      // PF1-PF4 are function keys, ESC O I is Tab.
+      {'P', false}, {'Q', false}, {'R', false}, {'S', false}, {'I', false},
+      // Not finals, or not a byte at all although the low byte would be one.
+      {'2', false}, {'[', false}, {0x7F, false}, {0, false}, {-1, false},
+      {0x100 + 'p', false}, {0x100 + 'M', false},
+  };
+  for (const FinalCase& c : cases) {
+    EXPECT_EQ(IsKeypadFinal(c.final_byte), c.keypad) << "final " << c.final_byte;
+  }
+}
+
+// A keypad final passed on as characters must type its key when it is read
+// back from the bytes; a final that types a character or Enter and is not
+// passed on would type under one TERM and not under another.
+TEST(EscapeSequences, EveryFinalThatTypesOrEntersIsAKeypadFinal) {
+  for (int final_byte = 0x40; final_byte <= 0x7E; ++final_byte) {
+    EscapeSequence sequence('O');
+    ASSERT_EQ(sequence.Feed(final_byte), EscapeSequence::Step::DONE) << final_byte;
+    const std::optional<Key> key = sequence.Bound();
+    const bool types = key && (!key->logical || key->Is(LK_ENTER));
+    EXPECT_EQ(IsKeypadFinal(final_byte), types)
+        << "ESC O " << static_cast<char>(final_byte) << " gives " << Describe(key);
+  }
+}
+
 TEST(EscapeSequences, ARunawaySequenceBreaksOff) {
   EscapeSequence sequence('[');
   EscapeSequence::Step step = EscapeSequence::Step::MORE;

@@ -75,6 +75,13 @@ class EscapeSequence {
   bool console_ = false;  // ESC [ [: one final byte follows
 };
 
+// Whether ESC O final_byte is a key of the keypad in application mode: a
+// digit, the point, an operator, '=' or Enter. Terminal descriptions name
+// some of these as keys of their own and not others; the terminal layer has
+// the terminal library pass all of them on as characters, so that each is
+// read by EscapeSequence from its bytes and means the same under every TERM.
+bool IsKeypadFinal(int final_byte);
+
 // The longest a terminal takes between the characters of one sequence.
 constexpr int ESCAPE_SEQUENCE_GAP_MS = 100;
 
