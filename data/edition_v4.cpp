@@ -1,4 +1,4 @@
-#include "programmer/edition.h"
+#include "edition/edition.h"
 
 namespace programmer {
 

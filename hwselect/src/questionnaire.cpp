@@ -5,6 +5,7 @@
 #include <span>
 
 #include "forms/fields.h"
+#include "forms/form_tables.h"
 #include "forms/messages.h"
 #include "hwselect/selector.h"
 #include "personality/field_values.h"
@@ -20,20 +21,14 @@ namespace {
 
 using F = QuestionField;
 
-constexpr int16_t NONE = -1;
+using forms::table::At;
+using forms::table::FieldDef;
+using forms::table::List;
+using forms::table::ListDef;
+using forms::table::Masked;
+using forms::table::NONE;
+
 constexpr int16_t MSG_FORM_TITLE = 80;
-constexpr uint8_t FORM_HEIGHT = 20, FORM_WIDTH = 78, FORM_BORDER = 255;
-constexpr uint8_t EXPLICIT_PLACEMENT = 0x80;
-
-// Every pick window opens at row 13, column 0 of the screen.
-constexpr uint8_t PICK_ROW = 13, PICK_COL = 0, PICK_STYLE = 2;
-constexpr uint16_t PICK_FLAGS = forms::PICK_ESC | forms::PICK_SELECT;
-
-// A list field starts blank (result nibble 6) and owns its items; the two
-// display fields hold a value of their own and are never blank.
-constexpr uint16_t LIST_STATE = forms::FIELD_STATE_OWNS_VALUE | 0x06 | forms::FIELD_STATE_OWNS_LIST;
-constexpr uint16_t DISPLAY_STATE = forms::FIELD_STATE_OWNS_VALUE;
-constexpr uint16_t CODE_HIDDEN = forms::FIELD_OPT_SKIP | forms::FIELD_OPT_HIDDEN | forms::FIELD_OPT_HIDE_LABEL;
 
 // The option texts of each list, in list order. "Not Available" items hold
 // positions open so that the other options keep the positions the codes
@@ -57,84 +52,60 @@ constexpr int16_t EQUIPMENT_LABELS[] = {75};
 constexpr int16_t SYSTEMS_OPTIONS[] = {119, 120};
 constexpr int16_t MUTES[] = {121, 122};
 
-struct At {
-  uint8_t row = 0, col = 0;
+// Each question has a list of its own; every pick window opens at row 13.
+enum QuestionList : uint8_t {
+  COUNTRY_LIST, MANUFACTURER_LIST, BAND_LIST, SPACING_LIST, STABILITY_LIST, RF_POWER_LIST, CTCSS_LIST,
+  SELCALL_LIST, NOISE_BLANKER_LIST, POWER_SWITCH_LIST, CONTROL_HEAD_LIST, VERSION_LIST, INSTALLATION_KIT_LIST,
+  MICROPHONE_LIST, SPEAKER_LIST, EQUIPMENT_LABEL_LIST, SYSTEMS_LIST, MUTE_LIST, LIST_COUNT,
 };
-
-// A row of the form: a list field when it has options, else a masked
-// display field.
-struct QuestionRow {
-  F name;
-  int16_t label;
-  int16_t help;
-  At label_at;
-  At at;
-  uint8_t width;
-  uint8_t pick_height = 0, pick_width = 0;
-  std::span<const int16_t> options = {};
-  const char* mask = nullptr;
-  const char* display_template = nullptr;
+constexpr uint8_t PICK_ROW = 13;
+constexpr ListDef LISTS[] = {
+    {COUNTRIES, PICK_ROW, 8, 18},         {MANUFACTURERS, PICK_ROW, 5, 13},   {BANDS, PICK_ROW, 10, 13},
+    {SPACINGS, PICK_ROW, 5, 13},          {STABILITIES, PICK_ROW, 6, 19},     {RF_POWERS, PICK_ROW, 6, 15},
+    {CTCSS_OPTIONS, PICK_ROW, 5, 17},     {SELCALL_OPTIONS, PICK_ROW, 5, 17}, {NOISE_BLANKERS, PICK_ROW, 5, 11},
+    {POWER_SWITCHES, PICK_ROW, 5, 13},    {CONTROL_HEADS, PICK_ROW, 5, 13},   {VERSIONS, PICK_ROW, 5, 13},
+    {INSTALLATION_KITS, PICK_ROW, 5, 19}, {MICROPHONES, PICK_ROW, 5, 16},     {SPEAKERS, PICK_ROW, 5, 13},
+    {EQUIPMENT_LABELS, PICK_ROW, 5, 14},  {SYSTEMS_OPTIONS, PICK_ROW, 5, 13}, {MUTES, PICK_ROW, 5, 13},
 };
+static_assert(std::size(LISTS) == LIST_COUNT);
 
-constexpr QuestionRow ROWS[] = {
-    {F::COUNTRY, 0, 0, {2, 1}, {2, 19}, 16, 8, 18, COUNTRIES},
-    {F::HARDWARE_CODE, 101, NONE, {2, 39}, {2, 61}, 15, 0, 0, {}, "NNNNLNNNLNNNNN", "0000 000 00000"},
-    {F::MANUFACTURER, 113, 21, {3, 1}, {3, 19}, 12, 5, 13, MANUFACTURERS},
-    {F::TECH_CODE, 140, NONE, {3, 39}, {3, 51}, 25, 0, 0, {}, "NNLNNNNNLNNNNLNNNLNNNNNN", "-- ----- ---- --- -----0"},
-    {F::BAND, 16, 2, {6, 1}, {6, 19}, 15, 10, 13, BANDS},
-    {F::SPACING, 11, 1, {6, 39}, {6, 61}, 12, 5, 13, SPACINGS},
-    {F::STABILITY, 26, 3, {7, 1}, {7, 19}, 19, 6, 19, STABILITIES},
-    {F::RF_POWER, 31, 4, {7, 39}, {7, 61}, 16, 6, 15, RF_POWERS},
-    {F::CTCSS, 44, 7, {8, 1}, {8, 19}, 17, 5, 17, CTCSS_OPTIONS},
-    {F::SELCALL, 50, 8, {8, 39}, {8, 61}, 17, 5, 17, SELCALL_OPTIONS},
-    {F::NOISE_BLANKER, 70, 14, {9, 1}, {9, 19}, 11, 5, 11, NOISE_BLANKERS},
-    {F::POWER_SWITCH, 77, 13, {9, 39}, {9, 61}, 13, 5, 13, POWER_SWITCHES},
-    {F::CONTROL_HEAD, 39, 5, {12, 1}, {12, 19}, 12, 5, 13, CONTROL_HEADS},
-    {F::VERSION, 41, 6, {12, 39}, {12, 61}, 11, 5, 13, VERSIONS},
-    {F::INSTALLATION_KIT, 55, 9, {13, 1}, {13, 19}, 19, 5, 19, INSTALLATION_KITS},
-    {F::MICROPHONE, 61, 10, {13, 39}, {13, 61}, 16, 5, 16, MICROPHONES},
-    {F::SPEAKER, 66, 11, {14, 1}, {14, 19}, 12, 5, 13, SPEAKERS},
-    {F::EQUIPMENT_LABEL, 74, 12, {14, 39}, {14, 61}, 14, 5, 14, EQUIPMENT_LABELS},
-    {F::SYSTEMS, 123, 23, {15, 1}, {15, 19}, 12, 5, 13, SYSTEMS_OPTIONS},
-    {F::MUTE, 124, 24, {15, 39}, {15, 61}, 14, 5, 13, MUTES},
-};
+constexpr uint8_t row_of(F f) { return static_cast<uint8_t>(field_index(f)); }
 
-constexpr bool rows_in_order() {
-  for (size_t i = 0; i < std::size(ROWS); ++i)
-    if (field_index(ROWS[i].name) != static_cast<int>(i)) return false;
-  return std::size(ROWS) == QUESTION_FIELD_COUNT;
-}
-static_assert(rows_in_order(), "every row of the questionnaire stands at its field's index");
-
-// A saved list of the option texts in insertion order; the caller's
-// current list is left as it was.
-platform::ListState make_option_list(std::span<const int16_t> options) {
-  platform::ListState state;
-  platform::PushList();
-  platform::NewList();
-  platform::SetListCompare(platform::CompareAlwaysLess);
-  for (int16_t message : options) platform::AddListItem(forms::GetMessage(message));
-  platform::SaveList(state);
-  platform::PopList();
-  return state;
+// A question: answered from its list, required, and unanswered at first.
+constexpr FieldDef question(F name, int16_t label, int16_t help, At label_at, At at, uint8_t width,
+                            QuestionList list) {
+  return {row_of(name), label, label_at, at, width, forms::FIELD_OPT_REQUIRED, help, List{list, 0, true}};
 }
 
-void define_row(forms::FieldRecord& field, const QuestionRow& row) {
-  const bool is_list = !row.options.empty();
-  const uint16_t options = is_list                        ? forms::FIELD_OPT_REQUIRED
-                           : row.name == F::HARDWARE_CODE ? CODE_HIDDEN
-                                                          : forms::FIELD_OPT_SKIP;
-  forms::DefineField(field, is_list ? forms::FIELD_LIST : forms::FIELD_MASKED, is_list ? LIST_STATE : DISPLAY_STATE,
-                     options, row.help, row.label_at.row, row.label_at.col, row.label, row.at.row, row.at.col,
-                     row.width, NONE, NONE);
-  if (is_list) {
-    const platform::ListState items = make_option_list(row.options);
-    forms::DefineListField(field, NONE, PICK_ROW, PICK_COL, row.pick_height, row.pick_width, PICK_STYLE, PICK_FLAGS, 0,
-                           &items, nullptr, NONE, NONE, NONE, NONE);
-  } else {
-    forms::DefineMaskedField(field, nullptr, row.mask, row.display_template, NONE);
-  }
-}
+// The code field hides until every question is answered.
+constexpr uint16_t CODE_HIDDEN = forms::FIELD_OPT_SKIP | forms::FIELD_OPT_HIDDEN | forms::FIELD_OPT_HIDE_LABEL;
+
+constexpr FieldDef ROWS[] = {
+    question(F::COUNTRY, 0, 0, {2, 1}, {2, 19}, 16, COUNTRY_LIST),
+    {row_of(F::HARDWARE_CODE), 101, {2, 39}, {2, 61}, 15, CODE_HIDDEN, NONE, Masked{"NNNNLNNNLNNNNN", "0000 000 00000"}},
+    question(F::MANUFACTURER, 113, 21, {3, 1}, {3, 19}, 12, MANUFACTURER_LIST),
+    {row_of(F::TECH_CODE), 140, {3, 39}, {3, 51}, 25, forms::FIELD_OPT_SKIP, NONE,
+     Masked{"NNLNNNNNLNNNNLNNNLNNNNNN", "-- ----- ---- --- -----0"}},
+    question(F::BAND, 16, 2, {6, 1}, {6, 19}, 15, BAND_LIST),
+    question(F::SPACING, 11, 1, {6, 39}, {6, 61}, 12, SPACING_LIST),
+    question(F::STABILITY, 26, 3, {7, 1}, {7, 19}, 19, STABILITY_LIST),
+    question(F::RF_POWER, 31, 4, {7, 39}, {7, 61}, 16, RF_POWER_LIST),
+    question(F::CTCSS, 44, 7, {8, 1}, {8, 19}, 17, CTCSS_LIST),
+    question(F::SELCALL, 50, 8, {8, 39}, {8, 61}, 17, SELCALL_LIST),
+    question(F::NOISE_BLANKER, 70, 14, {9, 1}, {9, 19}, 11, NOISE_BLANKER_LIST),
+    question(F::POWER_SWITCH, 77, 13, {9, 39}, {9, 61}, 13, POWER_SWITCH_LIST),
+    question(F::CONTROL_HEAD, 39, 5, {12, 1}, {12, 19}, 12, CONTROL_HEAD_LIST),
+    question(F::VERSION, 41, 6, {12, 39}, {12, 61}, 11, VERSION_LIST),
+    question(F::INSTALLATION_KIT, 55, 9, {13, 1}, {13, 19}, 19, INSTALLATION_KIT_LIST),
+    question(F::MICROPHONE, 61, 10, {13, 39}, {13, 61}, 16, MICROPHONE_LIST),
+    question(F::SPEAKER, 66, 11, {14, 1}, {14, 19}, 12, SPEAKER_LIST),
+    question(F::EQUIPMENT_LABEL, 74, 12, {14, 39}, {14, 61}, 14, EQUIPMENT_LABEL_LIST),
+    question(F::SYSTEMS, 123, 23, {15, 1}, {15, 19}, 12, SYSTEMS_LIST),
+    question(F::MUTE, 124, 24, {15, 39}, {15, 61}, 14, MUTE_LIST),
+};
+static_assert(std::size(ROWS) == QUESTION_FIELD_COUNT && forms::table::rows_in_order(ROWS),
+              "every row of the questionnaire stands at its field's index");
+static_assert(forms::table::lists_fit(ROWS, LIST_COUNT));
 
 bool blank(F f) {
   const forms::FieldRecord* field = question_field(f);
@@ -173,13 +144,7 @@ forms::FieldRecord* question_field(QuestionField f) {
 }
 
 forms::FormRecord* build_questionnaire_form() {
-  forms::FormRecord* form =
-      forms::CreateForm(MSG_FORM_TITLE, static_cast<uint8_t>(platform::WorkAreaTop() | EXPLICIT_PLACEMENT), 0,
-                        FORM_HEIGHT, FORM_WIDTH, FORM_BORDER, QUESTION_FIELD_COUNT, 0, QUESTION_FIELD_COUNT - 1, NONE);
-  if (!form) return nullptr;
-  for (const QuestionRow& row : ROWS) define_row(form->fields[static_cast<size_t>(field_index(row.name))], row);
-  forms::LinkFormFields(*form, 0, true);
-  return form;
+  return forms::table::build_form({MSG_FORM_TITLE, ROWS, LISTS}, forms::table::FULL_FEATURE_LEVEL);
 }
 
 void build_config_key(ConfigKey& key) {

@@ -25,7 +25,7 @@
 #include "programmer/channel_window.h"
 #include "programmer/control_checks.h"
 #include "programmer/dialog_form.h"
-#include "programmer/edition.h"
+#include "edition/edition.h"
 #include "programmer/form_editor.h"
 #include "programmer/menus.h"
 #include "programmer/option_rules.h"

@@ -7,7 +7,7 @@
 
 // This target has no include path into the programmer; its edition data
 // is only the catalogue the forms are built with.
-#include "../../programmer/include/programmer/edition.h"
+#include "edition/edition.h"
 #include "forms/forms.h"
 #include "forms/messages.h"
 #include "personality/codec.h"

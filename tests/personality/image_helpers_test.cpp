@@ -17,7 +17,7 @@
 #include "platform/format.h"
 #include "platform/keys.h"
 #include "platform/list.h"
-#include "programmer/edition.h"
+#include "edition/edition.h"
 #include "screen_session.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "forms/messages.h"
 #include "personality/forms.h"
 #include "platform/window.h"
-#include "programmer/edition.h"
+#include "edition/edition.h"
 #include "screen_session.h"
 
 namespace testpers {

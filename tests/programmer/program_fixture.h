@@ -19,7 +19,7 @@
 #include "platform/keys.h"
 #include "platform/serial_fake.h"
 #include "program_runner.h"
-#include "programmer/edition.h"
+#include "edition/edition.h"
 #include "programmer/radioprog.h"
 #include "pty_radio.h"
 #include "radio_sim.h"

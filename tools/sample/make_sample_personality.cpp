@@ -9,7 +9,7 @@
 #include "personality/forms.h"
 #include "personality/image_helpers.h"
 #include "personality/programmer_interface.h"
-#include "programmer/edition.h"
+#include "edition/edition.h"
 
 namespace pf = personality;
 

@@ -20,6 +20,9 @@ namespace forms {
 // --- State bits of a field -------------------------------------------------
 constexpr uint16_t FIELD_STATE_RESULT = 0x000F;  // result of the last edit (1, 2, 4; 8)
 constexpr uint16_t FIELD_STATE_BLANK = 0x0002;   // no value yet
+// The result a question that starts unanswered carries: blank, and no
+// edit has given it a value yet.
+constexpr uint16_t FIELD_STATE_UNANSWERED = 0x0006;
 constexpr uint16_t FIELD_STATE_CHANGED = 0x0010;
 constexpr uint16_t FIELD_STATE_OWNS_VALUE = 0x0020;
 constexpr uint16_t FIELD_STATE_OWNS_LIST = 0x0040;

@@ -1,4 +1,4 @@
-#include "form_builder.h"
+#include "forms/form_tables.h"
 
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "platform/list.h"
 #include "platform/window.h"
 
-namespace personality::detail {
+namespace forms::table {
 namespace {
 
 constexpr uint8_t FORM_HEIGHT = 20, FORM_WIDTH = 78;
@@ -66,8 +66,8 @@ struct DefineValue {
     forms::DefineCharField(field, c.initial, range_text(c.range, range), NONE, c.letter_case);
   }
   void operator()(const Masked& m) const {
-    const std::string initial = m.initial;
-    forms::DefineMaskedField(field, &initial, m.mask, m.display_template, NONE);
+    const std::string initial = m.initial ? m.initial : "";
+    forms::DefineMaskedField(field, m.initial ? &initial : nullptr, m.mask, m.display_template, NONE);
   }
   void operator()(const Text& t) const {
     const std::string initial = t.initial;
@@ -90,8 +90,10 @@ struct DefineValue {
   void operator()(const List& l) const {
     const ListDef& where = list_defs[l.list];
     const platform::ListState& items = lists[l.list];
-    forms::DefineListField(field, NONE, where.pick_row, 0, where.pick_height, def.width, LIST_STYLE, PICK_FLAGS, 0,
-                           &items, nth_item(items, l.initial_item), NONE, NONE, NONE, NONE);
+    const uint8_t pick_width = where.pick_width != 0 ? where.pick_width : def.width;
+    forms::DefineListField(field, NONE, where.pick_row, 0, where.pick_height, pick_width, LIST_STYLE, PICK_FLAGS, 0,
+                           &items, l.starts_blank ? nullptr : nth_item(items, l.initial_item), NONE, NONE, NONE,
+                           NONE);
   }
 };
 
@@ -119,6 +121,7 @@ forms::FormRecord* build_form(const FormDef& def, int feature_level) {
       owned[list->list] = true;
       state |= forms::FIELD_STATE_OWNS_LIST;
     }
+    if (list && list->starts_blank) state |= forms::FIELD_STATE_UNANSWERED;
     uint16_t options = feature_level < FULL_FEATURE_LEVEL ? f.options.below_level_2 : f.options.normal;
     // A heading never takes the cursor, even where its table leaves it open.
     if (std::holds_alternative<Heading>(f.data)) {
@@ -141,22 +144,4 @@ forms::FormRecord* build_form(const FormDef& def, int feature_level) {
   return form;
 }
 
-}  // namespace personality::detail
-
-namespace personality {
-
-forms::FormRecord* key_function_form = nullptr;
-forms::FormRecord* selcall_form = nullptr;
-forms::FormRecord* encode_form = nullptr;
-forms::FormRecord* decode_form = nullptr;
-forms::FormRecord* french_form = nullptr;
-forms::FormRecord* microphone_form = nullptr;
-forms::FormRecord* timed_reset_form = nullptr;
-forms::FormRecord* channel_table_form = nullptr;
-forms::FormRecord* scan_group_form = nullptr;
-forms::FormRecord* general_channel_form = nullptr;
-forms::FormRecord* alarm_form = nullptr;
-forms::FormRecord* hardware_form = nullptr;
-forms::FormRecord* factory_form = nullptr;
-
-}  // namespace personality
+}  // namespace forms::table
