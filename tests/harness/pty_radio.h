@@ -10,7 +10,7 @@
 #include <string>
 
 #include "personality/radio_link.h"
-#include "radio_sim.h"
+#include "pty_server.h"
 
 namespace harness {
 

@@ -36,6 +36,7 @@
 #include "platform/window.h"
 #include "program_runner.h"
 #include "questionnaire_fixture.h"
+#include "save_faults.h"
 #include "screen_session.h"
 
 namespace {
@@ -399,26 +400,11 @@ TEST_F(HardwareJobs, UnansweredQuestionsWriteNothingAndOpenNoDialog) {
 
 // --- A write that fails ------------------------------------------------------------------
 
-// The n-th call at the point fails (0: every call).
-struct WriteFault {
-  const char* name;
-  dos::FaultPoint point;
-  int error;
-  int nth = 0;
-};
-void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
-class FailedWrites : public HardwareJobs, public ::testing::WithParamInterface<WriteFault> {
- protected:
-  void fail(const WriteFault& c) {
-    auto calls = std::make_shared<int>(0);
-    dos::SetFaultInjection([c, calls](dos::FaultPoint p) {
-      return p == c.point && (c.nth == 0 || ++*calls == c.nth) ? c.error : 0;
-    });
-  }
-};
+using harness::SaveFault;
+class FailedWrites : public HardwareJobs, public ::testing::WithParamInterface<SaveFault> {};
 
 TEST_P(FailedWrites, SayTheJobWasNotWrittenAndKeepTheOldJob) {
-  const WriteFault& c = GetParam();
+  const SaveFault& c = GetParam();
   Bytes old_hwr(600);
   std::iota(old_hwr.begin(), old_hwr.end(), 0);
   const Bytes old_num = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0x84, 0x70, 0x00, 0x03, 0x00, 0x07};
@@ -428,7 +414,7 @@ TEST_P(FailedWrites, SayTheJobWasNotWrittenAndKeepTheOldJob) {
   write_bytes(job_host("AB", ".SA"), old_sa);
   write_bytes(job_host("AB", ".E2R"), Bytes(508, 0x11));
   AnswerAllFirst();
-  fail(c);
+  harness::InjectSaveFault(c);
   const int16_t result = write_job("AB");
   dos::SetFaultInjection(nullptr);
   EXPECT_EQ(result, 1);
@@ -443,7 +429,7 @@ TEST_P(FailedWrites, SayTheJobWasNotWrittenAndKeepTheOldJob) {
 
 TEST_P(FailedWrites, OfANewJobLeaveNoDirectory) {
   AnswerAllFirst();
-  fail(GetParam());
+  harness::InjectSaveFault(GetParam());
   const int16_t result = write_job("AB");
   dos::SetFaultInjection(nullptr);
   // A new job makes no backups: the later renames are never reached.
@@ -459,18 +445,18 @@ TEST_P(FailedWrites, OfANewJobLeaveNoDirectory) {
 // Over an old job the renames go: HWR to its backup, the new HWR into its
 // place, and the same for the NUM and the SA.
 INSTANTIATE_TEST_SUITE_P(Faults, FailedWrites,
-                         ::testing::Values(WriteFault{"FullDisk", dos::FaultPoint::Write, ENOSPC},
-                                           WriteFault{"CreateRefused", dos::FaultPoint::Create, EACCES},
-                                           WriteFault{"CommitFails", dos::FaultPoint::Commit, EIO},
-                                           WriteFault{"RenameFails", dos::FaultPoint::Rename, EIO},
-                                           WriteFault{"SecondFileNotCreated", dos::FaultPoint::Create, EACCES, 2},
-                                           WriteFault{"ThirdFileDiskFull", dos::FaultPoint::Write, ENOSPC, 3},
-                                           WriteFault{"FirstRename", dos::FaultPoint::Rename, EIO, 1},
-                                           WriteFault{"SecondRename", dos::FaultPoint::Rename, EIO, 2},
-                                           WriteFault{"ThirdRename", dos::FaultPoint::Rename, EIO, 3},
-                                           WriteFault{"FourthRename", dos::FaultPoint::Rename, EIO, 4},
-                                           WriteFault{"FifthRename", dos::FaultPoint::Rename, EIO, 5},
-                                           WriteFault{"SixthRename", dos::FaultPoint::Rename, EIO, 6}),
+                         ::testing::Values(SaveFault{"FullDisk", dos::FaultPoint::Write, ENOSPC},
+                                           SaveFault{"CreateRefused", dos::FaultPoint::Create, EACCES},
+                                           SaveFault{"CommitFails", dos::FaultPoint::Commit, EIO},
+                                           SaveFault{"RenameFails", dos::FaultPoint::Rename, EIO},
+                                           SaveFault{"SecondFileNotCreated", dos::FaultPoint::Create, EACCES, 2},
+                                           SaveFault{"ThirdFileDiskFull", dos::FaultPoint::Write, ENOSPC, 3},
+                                           SaveFault{"FirstRename", dos::FaultPoint::Rename, EIO, 1},
+                                           SaveFault{"SecondRename", dos::FaultPoint::Rename, EIO, 2},
+                                           SaveFault{"ThirdRename", dos::FaultPoint::Rename, EIO, 3},
+                                           SaveFault{"FourthRename", dos::FaultPoint::Rename, EIO, 4},
+                                           SaveFault{"FifthRename", dos::FaultPoint::Rename, EIO, 5},
+                                           SaveFault{"SixthRename", dos::FaultPoint::Rename, EIO, 6}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // "Write job" over an old job, killed before each file operation in turn:

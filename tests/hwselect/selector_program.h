@@ -14,42 +14,26 @@
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "program_runner.h"
+#include "program_test.h"
 #include "screen_session.h"
 
 namespace testsel {
 
 inline std::string Text(int n) { return hwselect::HWSELECT_MESSAGES[n]; }
 
-class SelectorProgramTest : public ::testing::Test {
+class SelectorProgramTest : public harness::ProgramTest {
  protected:
-  void SetUp() override {
-    work.CopyFrom(WQ_WORK_DIR);
-    std::filesystem::create_directories(work.Path() + "/zlp/wq530/jobs");
-  }
-
   // Runs hwselect at `level` with the arguments; `keys` first, then a
   // batch after each wait.
   harness::ProgramResult Run(std::function<void(platform::ScriptedKeys&)> keys,
                              std::vector<std::function<void(platform::ScriptedKeys&)>> then = {},
                              std::vector<std::string> args = {}, int16_t level = hwselect::FEATURE_LEVEL,
                              std::function<void()> setup = {}) {
-    harness::ProgramRun run;
-    run.setup = [this, setup] {
-      platform::dos::SetDriveMap({work.Path(), "", ""});
-      if (setup) setup();
-    };
-    run.program = [args, level] {
-      std::vector<std::string> line = {"hwselect"};
-      line.insert(line.end(), args.begin(), args.end());
-      return harness::CallMain(
-          line, [level](int argc, char** argv) { return hwselect::hardware_selector_main(argc, argv, level); });
-    };
-    run.keys = std::move(keys);
-    run.then = std::move(then);
-    return harness::RunProgram(run);
+    return RunMain(
+        "hwselect",
+        [level](int argc, char** argv) { return hwselect::hardware_selector_main(argc, argv, level); },
+        std::move(keys), std::move(then), std::move(args), std::move(setup));
   }
-
-  harness::TempDir work;
 };
 
 inline void Esc(platform::ScriptedKeys& k) { k.Logical(platform::LK_ESC); }

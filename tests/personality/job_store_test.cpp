@@ -25,6 +25,7 @@
 #include "platform/boxes.h"
 #include "platform/dos.h"
 #include "program_runner.h"
+#include "save_faults.h"
 
 namespace testpers {
 namespace {
@@ -326,12 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A save that fails --------------------------------------------------------------------
 
-struct SaveFault {
-  const char* name;
-  dos::FaultPoint point;
-  int error;
-};
-void PrintTo(const SaveFault& c, std::ostream* os) { *os << c.name; }
+using harness::SaveFault;
 class FailedSaves : public JobStore, public ::testing::WithParamInterface<SaveFault> {};
 
 TEST_P(FailedSaves, KeepTheOldJobByteForByteAndSaySo) {
@@ -341,7 +337,7 @@ TEST_P(FailedSaves, KeepTheOldJobByteForByteAndSaySo) {
   write_bytes(job_host("FRED", ".E2R"), old);
   make_personality();
   names = {"FRED    "};
-  dos::SetFaultInjection([&c](dos::FaultPoint p) { return p == c.point ? c.error : 0; });
+  harness::InjectSaveFault(c);
   int16_t written = -1;
   ASSERT_TRUE(run([&] { written = write_job(); }));
   dos::SetFaultInjection(nullptr);
@@ -363,7 +359,7 @@ TEST_P(FailedSaves, OfANewJobLeaveNoDirectory) {
   const SaveFault& c = GetParam();
   make_personality();
   names = {"FRED    "};
-  dos::SetFaultInjection([&c](dos::FaultPoint p) { return p == c.point ? c.error : 0; });
+  harness::InjectSaveFault(c);
   int16_t written = -1;
   ASSERT_TRUE(run([&] { written = write_job(); }));
   dos::SetFaultInjection(nullptr);

@@ -25,6 +25,7 @@
 
 #include "platform/serial.h"
 #include "platform/serial_fake.h"
+#include "pty_radio.h"
 #include "radio_sim.h"
 
 extern char** environ;
@@ -77,11 +78,8 @@ class Com1Scope {
 // ---------------------------------------------------------------------------
 // The simulated radio on a pseudo-terminal, through the termios port
 
-// The radio answers from a thread that a busy machine may hold up for a
-// while: a late reply must not pass for a missing one, nor a slow
-// programmer for one that gave up half-way.
-constexpr LinkDeadlines PTY_DEADLINES{10'000, 10'000};
-const testradio::PtyRadioOptions PATIENT_RADIO{.trace_path = {}, .command_timeout_ms = 10'000};
+using harness::PATIENT_RADIO;
+using harness::PTY_DEADLINES;
 // For a radio that falls silent after some replies: the wait it meets is
 // the one it costs, the replies before it still have time to spare.
 constexpr LinkDeadlines SILENT_RADIO_DEADLINES{2'000, 10'000};

@@ -19,6 +19,7 @@
 #include "platform/keys.h"
 #include "platform/serial_fake.h"
 #include "program_runner.h"
+#include "program_test.h"
 #include "edition/edition.h"
 #include "programmer/radioprog.h"
 #include "pty_radio.h"
@@ -45,35 +46,17 @@ inline std::map<int, std::string> LibraryMessages() {
   return databuild::ReadLibraryMessages(databuild::ReadTextFile(SourceFile("data/library/messages.txt")));
 }
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public harness::ProgramTest {
  protected:
-  // The work disk holds the jobs tree, as the workdisk utility makes it.
-  void SetUp() override {
-    work.CopyFrom(WQ_WORK_DIR);
-    std::filesystem::create_directories(work.Path() + "/zlp/wq530/jobs");
-  }
-
   // Runs radioprog with the arguments; `keys` first, then a batch after
   // each wait.
   harness::ProgramResult Run(std::function<void(platform::ScriptedKeys&)> keys,
                              std::vector<std::function<void(platform::ScriptedKeys&)>> then = {},
                              std::vector<std::string> args = {}, std::function<void()> setup = {}) {
-    harness::ProgramRun run;
-    run.setup = [this, setup] {
-      platform::dos::SetDriveMap({work.Path(), "", ""});
-      if (setup) setup();
-    };
-    run.program = [args] {
-      std::vector<std::string> line = {"radioprog"};
-      line.insert(line.end(), args.begin(), args.end());
-      return harness::CallMain(line, [](int argc, char** argv) { return programmer::radioprog_main(argc, argv); });
-    };
-    run.keys = std::move(keys);
-    run.then = std::move(then);
-    return harness::RunProgram(run);
+    return RunMain(
+        "radioprog", [](int argc, char** argv) { return programmer::radioprog_main(argc, argv); }, std::move(keys),
+        std::move(then), std::move(args), std::move(setup));
   }
-
-  harness::TempDir work;
 };
 
 inline void Esc(platform::ScriptedKeys& k) { k.Logical(platform::LK_ESC); }

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "radio_sim.h"
+#include "eeprom_file.h"
+#include "pty_server.h"
+#include "simulated_radio.h"
 
 namespace {
 
