@@ -70,11 +70,11 @@ TEST_F(EditorConfigTest, ThePersonalityEditorEnablesItsKeyListAndRestoresTheKeys
   SetKeyEnabled(LK_F3, false);
   const std::vector<int> before = enabled_keys();
   Edit({L(LK_ESC)});
-  const std::vector<int> expected = {
-      LK_ESC,        LK_FIRST_PAGE, LK_LAST_PAGE, LK_UP,   LK_DOWN, LK_LEFT,  LK_RIGHT,    LK_HOME,
-      LK_END,        LK_BACKTAB,    LK_TAB,       LK_PGUP, LK_PGDN, LK_ENTER, LK_EDIT_END, LK_DELETE,
-      LK_FIELD_HELP, LK_RESTORE,    LK_F2,        LK_F4,   LK_F8,   LK_F10,   LK_FILE,  // the menus
-  };
+  // By number, so that a key named wrongly shows: Esc, first and last page,
+  // up, down, left, right, Home, End, Shift-Tab, Tab, PgUp, PgDn, Enter,
+  // edit at the end, Del, field help, restore; the menus F2, F4, F8, F10, F5.
+  const std::vector<int> expected = {0, 16, 17, 12, 13, 14, 15, 18, 19, 22, 23, 20, 21, 7, 6, 5, 4, 2,
+                                     25, 27, 31, 33, 9};
   EXPECT_EQ(enabled_while_editing, sorted(expected));
   EXPECT_EQ(enabled_keys(), before);
 }
@@ -83,7 +83,8 @@ TEST_F(EditorConfigTest, AFormOfSkippedFieldsEnablesOnlyTheLeavingKeys) {
   using namespace platform;
   for (forms::FieldRecord& f : form->fields) f.options |= forms::FIELD_OPT_SKIP;
   Edit({L(LK_ESC)});
-  EXPECT_EQ(enabled_while_editing, sorted({LK_ESC, LK_FIRST_PAGE, LK_LAST_PAGE, LK_PGUP, LK_PGDN, LK_RESTORE}));
+  // Esc, first and last page, PgUp, PgDn, restore.
+  EXPECT_EQ(enabled_while_editing, sorted({0, 16, 17, 20, 21, 2}));
 }
 
 int g_own_hot_key_runs = 0;
@@ -101,7 +102,7 @@ TEST_F(EditorConfigTest, AnotherEditorRunsItsOwnTableAndHotKeysOnTheSameCore) {
   const uint8_t next = find_field_for_move(*form, form->current, MOVE_NEXT);
   // F10 is the personality editor's key, not this one's: it is dropped.
   Edit({L(LK_F7), L(LK_F10), L(LK_TAB), L(LK_ESC)}, OWN);
-  EXPECT_EQ(enabled_while_editing, sorted({LK_ESC, LK_TAB, LK_F7}));
+  EXPECT_EQ(enabled_while_editing, sorted({0, 23, 29}));  // Esc, Tab, F7
   EXPECT_EQ(g_own_hot_key_runs, 1);
   EXPECT_FALSE(information_ran);
   EXPECT_EQ(form->current, next);

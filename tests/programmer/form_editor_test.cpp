@@ -2,6 +2,7 @@
 #include "forms/fields.h"
 #include "forms/messages.h"
 #include "personality/forms.h"
+#include "platform/dos.h"
 #include "program_fixture.h"
 #include "programmer/channel_window.h"
 #include "programmer/form_editor.h"
@@ -26,11 +27,16 @@ class FormEditor : public ::testing::Test {
   void SetUp() override {
     forms::SetMessageCatalogue(programmer::Edition().messages, programmer::Edition().message_count);
     platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
+    // The library's messages: the required-field question is one.
+    platform::dos::SetDriveMap({WQ_WORK_DIR, "", ""});
+    ASSERT_EQ(forms::OpenMessageFile(), 0);
     build_personality_forms(3);
   }
   void TearDown() override {
     editor_menus() = EditorMenus{};
     set_validator(TITLE_KEY_FUNCTION, nullptr);
+    forms::ResetMessages();
+    platform::dos::SetDriveMap(platform::dos::DriveMapFromEnvironment());
     platform::SetMessageLookup(nullptr);
     forms::SetMessageCatalogue(nullptr, 0);
   }
@@ -190,10 +196,61 @@ TEST_F(FormEditor, RequiredBlankFieldAsksOnceThenLets) {
   });
   uint16_t exit = edit_form(f, 0x36);
   EXPECT_TRUE(exit & EXIT_LEFT_ANYWAY);
-  EXPECT_TRUE(asked.Contains(forms::GetMessage(static_cast<int16_t>(0x8186))) ||
-              asked.Contains(std::string(forms::GetMessage(static_cast<int16_t>(0x8186))).substr(0, 30)))
+  EXPECT_EQ(asked.BoxWords("This field"), "This field must be filled in before you leave the screen.")
       << asked.Dump();
+  EXPECT_TRUE(asked.Contains("Fill in the field ")) << asked.Dump();
   EXPECT_EQ(f.current, 0);  // the first blank required field became current
+  platform::CloseWindow(f.window);
+  f.window = platform::NO_WINDOW;
+}
+
+// Two blank required fields, the cursor on a third when leaving: "fill in"
+// stays in the form on the first blank one, and the next leave asks again.
+TEST_F(FormEditor, RequiredBlankFieldsFillInStaysOnTheFirstOfThem) {
+  forms::FormRecord& f = *pf::key_function_form;
+  for (size_t blank : {3u, 1u}) {
+    f.fields[blank].options |= forms::FIELD_OPT_REQUIRED;
+    f.fields[blank].state |= forms::FIELD_STATE_BLANK;
+  }
+  platform::SelectWindow(forms::OpenFormWindow(f));
+  f.current = 4;
+  int origin_row = 0, origin_col = 0;
+  platform::GetWindowOrigin(f.window, origin_row, origin_col);
+  // The last cell of the field's value area: the choice box covers the rest
+  // of the fourth field's.
+  auto value_class = [&](const harness::Snapshot& s, size_t field) {
+    const forms::FieldRecord& v = f.fields[field];
+    return s.Class(origin_row + v.row, origin_col + v.col + v.width - 1);
+  };
+  const std::string question = "2 fields must be filled in before you leave the screen.";
+  harness::Snapshot asked, stayed, asked_again;
+  session.Keys().Logical(LK_ESC);
+  session.Then([&](platform::ScriptedKeys& k) {
+    asked = session.Last();
+    k.Logical(LK_ENTER);  // fill in the fields
+  });
+  session.Then([&](platform::ScriptedKeys& k) {
+    stayed = session.Last();
+    k.Logical(LK_ESC);
+  });
+  session.Then([&](platform::ScriptedKeys& k) {
+    asked_again = session.Last();
+    k.Logical(LK_DOWN).Logical(LK_ENTER);  // leave anyway
+  });
+  const uint16_t exit = edit_form(f, 0x36);
+
+  EXPECT_EQ(asked.BoxWords("2 fields"), question) << asked.Dump();
+  EXPECT_TRUE(asked.Contains("Fill in the fields")) << asked.Dump();
+  EXPECT_TRUE(asked.Contains("Leave the screen anyway")) << asked.Dump();
+  EXPECT_EQ(value_class(asked, 4), '1');  // the field the user was on
+  EXPECT_FALSE(stayed.Contains("must be filled in")) << stayed.Dump();
+  EXPECT_EQ(value_class(stayed, 1), '2') << stayed.Dump();  // the first blank required field
+  EXPECT_EQ(value_class(stayed, 3), '0');
+  EXPECT_EQ(value_class(stayed, 4), '0');
+  EXPECT_EQ(asked_again.BoxWords("2 fields"), question) << asked_again.Dump();
+  EXPECT_TRUE(exit & EXIT_LEFT_ANYWAY);
+  EXPECT_EQ(f.current, 1);
+  EXPECT_TRUE(session.Keys().Empty());
   platform::CloseWindow(f.window);
   f.window = platform::NO_WINDOW;
 }
