@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/hwselect.h"
 #include "forms/fields.h"
 #include "forms/forms.h"
 #include "forms/help.h"
@@ -20,13 +21,12 @@
 #include "programmer/pick_menu.h"
 
 namespace hwselect {
+
+using namespace hwselect_catalogue;
+
 namespace {
 
 constexpr int16_t NONE = -1;
-constexpr int16_t MSG_ENTRY_TITLE = 102, MSG_ENTRY_LABEL = 103;
-constexpr int16_t MSG_ENTER_CODE = 104, MSG_SAVE_CONFIGURATION = 105;
-constexpr int16_t MSG_UNKNOWN_CODE = 106, MSG_CODE_EXISTS = 107, MSG_NO_CODE_FILE = 108;
-constexpr int16_t MSG_CONFIGURATION_STORED = 109, MSG_MENU_TITLE = 117;
 constexpr int16_t HELP_CODE_MENU = 20;
 constexpr int16_t SAVING_LEVEL = 5;
 

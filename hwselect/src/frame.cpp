@@ -1,5 +1,6 @@
 #include "hwselect/frame.h"
 
+#include "catalogue/hwselect.h"
 #include "forms/help.h"
 #include "forms/messages.h"
 #include "forms/screen.h"
@@ -24,24 +25,21 @@
 #include "programmer/program_frame.h"
 
 namespace hwselect {
+
+using namespace hwselect_catalogue;
+
 namespace {
 
 namespace dos = platform::dos;
 using forms::FormRecord;
 
-constexpr int16_t MSG_TITLE = 2, MSG_VERSION = 3, MSG_EXIT_QUESTION = 4, MSG_KEY_LINE = 5;
 // At start-up: a code file missing or damaged.
-constexpr int16_t MSG_NO_CODE_FILE = 108, MSG_DAMAGED_CODE_FILE = 110;
-constexpr int16_t MSG_DAMAGED_CONFIG_FILE = 111, MSG_NO_CONFIG_FILE = 112;
 constexpr int16_t HELP_EXIT_QUESTION = 22;
 constexpr int TITLE_BAR_TYPE = 3;
 constexpr const char* START_LINE_1 = "Hardware order program for ZLP WQ530.";
 constexpr const char* START_LINE_2 = "Orthen";
 
 // The critical-error handler's messages.
-constexpr int16_t MSG_WRITE_PROTECTED = 81, MSG_READ_ERROR = 83, MSG_GENERAL_FAILURE = 84;
-constexpr int16_t MSG_UNKNOWN_DISK_ERROR = 85, MSG_PRINTER_NOT_CONNECTED = 86;
-constexpr int16_t MSG_OUT_OF_PAPER = 87, MSG_NOT_ON_LINE = 88, MSG_UNKNOWN_DEVICE_ERROR = 89;
 
 // The form chain of the questionnaire alone; like the form, it lives
 // until the program ends, however it ends.

@@ -1,6 +1,7 @@
 // The image of the questionnaire's answers, and F4, which sends it.
 #include <string>
 
+#include "catalogue/hwselect.h"
 #include "forms/messages.h"
 #include "hwselect/code_files.h"
 #include "hwselect/hardware_image.h"
@@ -11,10 +12,10 @@
 #include "platform/boxes.h"
 
 namespace hwselect {
-namespace {
 
-constexpr int16_t MSG_VERSION = 3;
-constexpr int16_t MSG_NO_DATA_FROM_MOBILE = 116;
+using namespace hwselect_catalogue;
+
+namespace {
 
 uint8_t answer(QuestionField f) {
   return static_cast<uint8_t>(personality::option_of(questionnaire_form, field_index(f)));

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "catalogue/hwselect.h"
 #include "forms/messages.h"
 #include "hwselect/questionnaire.h"
 #include "hwselect/selector.h"
@@ -19,14 +20,15 @@
 #include "programmer/printer_check.h"
 
 namespace hwselect {
+
+using namespace hwselect_catalogue;
+
 namespace {
 
 namespace dos = platform::dos;
 
 constexpr uint8_t TIMEOUT_WHILE_PRINTING = 1;
 constexpr uint8_t TIMEOUT_AT_REST = 20;
-constexpr int16_t MSG_MARKETING_COUNTRY = 0;
-constexpr int16_t MSG_PRINTER_NOT_CONNECTED = 86, MSG_PRINTER_NOT_ON_LINE = 88;
 constexpr const char* INVALID_CONFIGURATION = "Invalid Hardware Configuration";
 constexpr size_t LABEL_WIDTH = 25;
 
@@ -245,7 +247,7 @@ class PrinterFaultWatch {
   // here, once.
   void ReportUnreported() const {
     if (seen_ && code_ != dos::CRIT_DRIVE_NOT_READY) return;
-    platform::ShowMessage(seen_ ? MSG_PRINTER_NOT_CONNECTED : MSG_PRINTER_NOT_ON_LINE, 0, 0);
+    platform::ShowMessage(seen_ ? MSG_PRINTER_NOT_CONNECTED : MSG_NOT_ON_LINE, 0, 0);
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <span>
 
+#include "catalogue/hwselect.h"
 #include "forms/fields.h"
 #include "forms/form_tables.h"
 #include "forms/messages.h"
@@ -17,6 +18,9 @@
 #include "platform/window.h"
 
 namespace hwselect {
+
+using namespace hwselect_catalogue;
+
 namespace {
 
 using F = QuestionField;
@@ -27,8 +31,6 @@ using forms::table::List;
 using forms::table::ListDef;
 using forms::table::Masked;
 using forms::table::NONE;
-
-constexpr int16_t MSG_FORM_TITLE = 80;
 
 // The option texts of each list, in list order. "Not Available" items hold
 // positions open so that the other options keep the positions the codes

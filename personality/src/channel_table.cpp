@@ -2,10 +2,14 @@
 // the CHANNEL TABLE form that shows six of its rows at a time.
 #include <array>
 
+#include "catalogue/radioprog.h"
 #include "form_builder.h"
 #include "personality/forms.h"
 
 namespace personality {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 using namespace detail;
@@ -21,11 +25,6 @@ constexpr std::array<ChannelFieldStates, CHANNEL_ROW_COUNT> initial_states() {
   states.fill(INITIAL_CHANNEL_FIELD_STATES);
   return states;
 }
-
-constexpr int16_t MSG_CHANNEL_TABLE = 81;
-constexpr int16_t MSG_HEADING = 265;
-constexpr int16_t MSG_EMPTY = 103;
-constexpr int16_t MSG_LOW = 342, MSG_HIGH = 343;
 
 // A visible row takes two screen lines.
 constexpr uint8_t LINE_A = 2, LINE_B = 3, ROW_PITCH = 3;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "personality/codec.h"
 #include "personality/forms.h"
@@ -13,6 +14,9 @@
 #include "personality/programmer_interface.h"
 
 namespace personality {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 using forms::FieldRecord;
@@ -133,7 +137,6 @@ constexpr ToggleBit TOGGLE_BITS[] = {
     toggle(G::TIMED_RESET, &timed_reset_form, T::KILL_FEATURE, KILL_FEATURE_BIT, MASK6),
 };
 
-constexpr int16_t MSG_VERSION = 3;
 constexpr int TIMER_TENTHS = 10;           // kill and ignore timers are kept in 0.1 s
 constexpr int16_t SEND_KEY_IDENTITY_3 = 3;
 constexpr int16_t FRENCH_POWER_ON_REPEATER_2 = 2;

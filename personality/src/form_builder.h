@@ -4,14 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "catalogue/radioprog.h"
 #include "forms/form_tables.h"
 #include "personality/form_fields.h"
 
 namespace personality::detail {
 
 using namespace forms::table;
-
-constexpr int16_t MSG_NO = 37, MSG_YES = 38;
+// The catalogue's texts by name.
+using namespace radioprog_catalogue;
 
 // The usual No/Yes toggle, starting at No.
 constexpr Toggle NO_YES{MSG_NO, MSG_YES};

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "personality/forms.h"
 #include "platform/boxes.h"
 
 namespace personality {
+
+using namespace radioprog_catalogue;
 
 EepromImage eeprom_image;
 double channel_spacing_hz = 0.0;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "forms/fields.h"
 #include "forms/forms.h"
 #include "personality/codec.h"
@@ -13,6 +14,9 @@
 #include "platform/library_messages.h"
 
 namespace personality {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 namespace dos = platform::dos;
@@ -30,7 +34,6 @@ JobListSpec every_job(int16_t title, int16_t help_topic) {
   spec.first_row = 1;
   return spec;
 }
-
 
 bool mask6_options_used() {
   const ProgrammerInterface& calls = programmer_interface();

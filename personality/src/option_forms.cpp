@@ -4,10 +4,14 @@
 // the end.
 #include <iterator>
 
+#include "catalogue/radioprog.h"
 #include "form_builder.h"
 #include "personality/forms.h"
 
 namespace personality {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 using namespace detail;
@@ -17,7 +21,6 @@ using namespace detail;
 constexpr int16_t ALARM_DISPLAY_ITEMS[] = {182, 183, 184, 185};
 constexpr ListDef ALARM_LISTS[] = {{ALARM_DISPLAY_ITEMS}};
 constexpr Options A_OPTION = below_2_hidden(0x18);
-constexpr int16_t MSG_30 = 348, MSG_15 = 347;
 
 constexpr FieldDef ALARM_FIELDS[] = {
     {AlarmField::ALARM_CHANNEL, 176, {1, 17}, {1, 53}, 4, 0x18, 43, Text{3}},

@@ -1,5 +1,6 @@
 #include "personality/radio_transfer.h"
 
+#include "catalogue/radioprog.h"
 #include "personality/codec.h"
 #include "personality/image_helpers.h"
 #include "personality/programmer_interface.h"
@@ -7,10 +8,12 @@
 #include "platform/boxes.h"
 
 namespace personality {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 constexpr uint16_t SIZE_ADDRESS = 4;
-constexpr int16_t MSG_OTHER_HARDWARE = 320;
 
 size_t image_size_from(uint8_t byte4) { return (byte4 >> 4) == 1 ? 512 : 256; }
 

@@ -3,16 +3,19 @@
 // signalling plan's: new fields go nowhere but the end.
 #include <iterator>
 
+#include "catalogue/radioprog.h"
 #include "form_builder.h"
 #include "personality/forms.h"
 
 namespace personality {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 using namespace detail;
 
 constexpr uint16_t UPPER = forms::TEXT_OPT_UPPER;
-constexpr int16_t MSG_EMPTY = 103;
 
 constexpr int16_t TONE_PERIOD_ITEMS[] = {63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76};
 constexpr int16_t TONE_SET_ITEMS[] = {39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50,

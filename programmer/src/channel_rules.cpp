@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include "catalogue/radioprog.h"
 #include "personality/forms.h"
 #include "personality/image_helpers.h"
 #include "programmer/rules.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 namespace pf = personality;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "personality/field_values.h"
 #include "personality/forms.h"
@@ -13,6 +14,9 @@
 #include "programmer/rules.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 namespace pf = personality;
@@ -21,11 +25,6 @@ using forms::FormRecord;
 constexpr std::array<const char*, 6> SUPPORTED_CONTROL_CODES = {
     "7741 509 21600", "7741 509 21730", "7741 509 22150",
     "7741 509 22330", "7741 509 88021", "7741 509 23010"};
-
-constexpr int16_t MSG_NO_RX_CHANNEL = 391, MSG_UNSUPPORTED = 383;
-constexpr int16_t MSG_EXTERNAL_ALARM_DECODE = 321, MSG_COVERT_MIC = 322, MSG_ALARM_REPEAT = 346,
-                  MSG_EXTERNAL_ALARM_INPUT = 323, MSG_ON_OFF_DISPLAY = 324, MSG_64_CHANNELS = 325,
-                  MSG_CRADLE = 356, MSG_SEND_KEYS_REPEATER = 326, MSG_VARIABLE_DIGITS = 350;
 
 using pf::is_on;
 using pf::number_of;

@@ -1,5 +1,6 @@
 #include "programmer/form_editor.h"
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "personality/field_values.h"
 #include "personality/forms.h"
@@ -9,13 +10,13 @@
 #include "programmer/rules.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 namespace pf = personality;
 using forms::FormRecord;
-
-constexpr int16_t MSG_PLAN_FIXED = 314;
-constexpr int16_t MSG_CHANNEL_TABLE = 81;
 
 bool is_channel_table(const FormRecord& form) {
   return form.title && *form.title == forms::GetMessage(MSG_CHANNEL_TABLE);
@@ -51,7 +52,6 @@ int16_t validate_edited_field(FormRecord& form, uint8_t field) {
   int16_t choice = 0;
   return validate_field(form, field, &choice) == 1 ? choice : 0;
 }
-
 
 constexpr EditorHotKey PERSONALITY_HOT_KEYS[] = {
     {platform::LK_F2, open_application_code},

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "catalogue/radioprog.h"
 #include "forms/fields.h"
 #include "forms/help.h"
 #include "forms/messages.h"
@@ -21,6 +22,9 @@
 #include "programmer/rules.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 namespace pf = personality;
@@ -28,17 +32,6 @@ using forms::GetMessage;
 using Factory = pf::FactoryField;
 using Hardware = pf::HardwareField;
 
-constexpr int16_t MSG_TITLE = 2, MSG_VERSION = 3;
-constexpr int16_t MSG_HARDWARE_CODE = 77;
-constexpr int16_t MSG_CODE_DIALOG = 331, MSG_CODE_LABEL = 332;
-constexpr int16_t MSG_INFO_TITLE = 364, MSG_SERIAL = 365, MSG_APPLICATION = 366, MSG_CONFIGURATION = 367,
-                  MSG_WQ53010 = 368, MSG_WQ53020 = 369, MSG_BAND = 370, MSG_SELCALL_FITTED = 371,
-                  MSG_HIGH_PERFORMANCE = 373, MSG_SELCALL_NOT_FITTED = 374, MSG_CTCSS_NOT_FITTED = 375,
-                  MSG_CTCSS_FITTED = 376, MSG_CTCSS_180_RTB = 377, MSG_CTCSS_120_RTB = 378;
-constexpr int16_t MSG_VERSION_TITLE = 392, MSG_VERSION_LINE_1 = 393, MSG_VERSION_LINE_2 = 394,
-                  MSG_VERSION_LINE_3 = 395;
-constexpr int16_t MSG_READ_VERSION = 396, MSG_HARDWARE_INFO = 397, MSG_INFO_MENU = 398, MSG_PROGRAM_INFO = 438;
-constexpr int16_t MSG_CONFIG_9 = 252, MSG_CONFIG_64 = 253, MSG_ENC_DEC = 264;
 constexpr int16_t HELP_HARDWARE_INFO = 140, HELP_APPLICATION_CODE = 142, HELP_INFO_MENU = 148;
 
 constexpr int16_t INFO_ITEMS[] = {MSG_PROGRAM_INFO, MSG_READ_VERSION, MSG_HARDWARE_INFO};
@@ -103,7 +96,7 @@ void write_hardware_rows() {
   if (configuration == GetMessage(MSG_CONFIG_9)) put(4, VALUE_COL, GetMessage(MSG_WQ53010));
   else if (configuration == GetMessage(MSG_CONFIG_64)) put(4, VALUE_COL, GetMessage(MSG_WQ53020));
 
-  put(5, LABEL_COL, GetMessage(MSG_BAND));
+  put(5, LABEL_COL, GetMessage(MSG_RADIO_BAND));
   const std::string band = pf::option_text(pf::factory_form, Factory::BAND);
   put(5, VALUE_COL, band);
   put(5, 33, band_range_text(band));

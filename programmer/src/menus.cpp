@@ -1,5 +1,6 @@
 #include "programmer/menus.h"
 
+#include "catalogue/radioprog.h"
 #include "forms/fields.h"
 #include "forms/help.h"
 #include "forms/messages.h"
@@ -15,20 +16,17 @@
 #include "programmer/radioprog.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 namespace pf = personality;
 using forms::GetMessage;
 
-constexpr int16_t MSG_LIST_JOBS = 296, MSG_DELETE_JOB = 297, MSG_WRITE_JOB = 305, MSG_READ_JOB = 357;
-constexpr int16_t MSG_FILE_MENU = 300;
-constexpr int16_t MSG_READ_EEPROM = 302, MSG_WRITE_EEPROM = 303, MSG_EEPROM_MENU = 304;
-constexpr int16_t MSG_CORRUPTED = 309;
-constexpr int16_t MSG_RETURN_TO_EDIT = 433, MSG_CLEAR_UNSUPPORTED = 434;
-constexpr int16_t MSG_NOT_SUPPORTED = 435, MSG_ATTENTION = 436;
 constexpr int16_t HELP_EEPROM_MENU = 134, HELP_FILE_MENU = 135, HELP_PROGRAM_INFO = 172;
 
-constexpr int16_t FILE_ITEMS[] = {MSG_LIST_JOBS, MSG_DELETE_JOB, MSG_WRITE_JOB, MSG_READ_JOB};
+constexpr int16_t FILE_ITEMS[] = {MSG_LIST_JOBS, MSG_DELETE_JOB_ITEM, MSG_WRITE_JOB_ITEM, MSG_READ_JOB};
 constexpr int16_t EEPROM_ITEMS[] = {MSG_READ_EEPROM, MSG_WRITE_EEPROM};
 constexpr PickMenu FILE_MENU{MSG_FILE_MENU, HELP_FILE_MENU, FILE_ITEMS, 4, 23};
 constexpr PickMenu EEPROM_MENU{MSG_EEPROM_MENU, HELP_EEPROM_MENU, EEPROM_ITEMS, 2, 23};
@@ -66,10 +64,10 @@ bool run_file_item(int16_t item) {
     case MSG_LIST_JOBS:
       if (ops.list_jobs) ops.list_jobs();
       break;
-    case MSG_DELETE_JOB:
+    case MSG_DELETE_JOB_ITEM:
       if (ops.delete_job_menu) ops.delete_job_menu();
       break;
-    case MSG_WRITE_JOB:
+    case MSG_WRITE_JOB_ITEM:
       if (ops.write_job) ops.write_job();
       break;
     case MSG_READ_JOB:

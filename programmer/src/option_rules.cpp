@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "personality/codec.h"
 #include "personality/field_values.h"
@@ -15,6 +16,9 @@
 #include "programmer/rules.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 namespace pf = personality;
@@ -34,15 +38,6 @@ using Microphone = pf::MicrophoneField;
 using ScanGroup = pf::ScanGroupField;
 using Selcall = pf::SelcallField;
 using TimedReset = pf::TimedResetField;
-
-constexpr int16_t MSG_CHANNEL_OVER_9 = 266, MSG_CHANNEL_NOT_FOR_OPTION = 267, MSG_NUMBER_OVER_255 = 268,
-                  MSG_BAD_SERIAL_NUMBER = 274, MSG_BAD_HARDWARE_CODE = 275, MSG_BAD_APPLICATION_CODE = 276,
-                  MSG_SEND_KEY_NEEDS_SELCALL = 277, MSG_TRANSPOND_NEEDS_SELCALL = 278,
-                  MSG_KEY_NOT_ON_9_CHANNELS = 279, MSG_CHANNEL_IS_PRIORITY = 282, MSG_CHANNEL_OVER_64 = 283,
-                  MSG_ALARM_AND_AUXILIARY = 315, MSG_BAD_STATUS = 330, MSG_SQUELCH_DEFEAT_KEY = 335,
-                  MSG_ALARM_KEY_AND_EXTERNAL = 341, MSG_KILL_TIMER_OVER_25 = 424, MSG_CTCSS_KEY = 427,
-                  MSG_EXTERNAL_ALERT_KEY = 428, MSG_REPEATER_KEY = 429;
-constexpr int16_t MSG_SELCALL_MODE_ENCODE = 263;
 
 constexpr int32_t SERIAL_NUMBER_MAX = 1048575;  // 20 bits
 // The last two codes of 16 bits are no plan's.
@@ -420,7 +415,7 @@ int16_t validate_timed_reset_field(FormRecord& form, int field, int16_t show) {
   switch (field) {
     case TimedReset::WAIT_TIME: result = check_range(form, field, BYTE_MAX, MSG_NUMBER_OVER_255); break;
     case TimedReset::KILL_FEATURE: enable_field(&form, TimedReset::KILL_TIMER, is_on(&form, field)); break;
-    case TimedReset::KILL_TIMER: result = check_range(form, field, KILL_TIMER_MAX, MSG_KILL_TIMER_OVER_25); break;
+    case TimedReset::KILL_TIMER: result = check_range(form, field, KILL_TIMER_MAX, MSG_NUMBER_OVER_25); break;
     default: break;
   }
   return finish(result, show);

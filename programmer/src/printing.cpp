@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "platform/bios.h"
 #include "platform/boxes.h"
@@ -20,25 +21,16 @@
 #include "programmer/radioprog.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 namespace pf = personality;
 using forms::FormRecord;
 using forms::GetMessage;
 
-constexpr int16_t MSG_KEY_LINE = 5;
-constexpr int16_t MSG_TITLE = 2, MSG_VERSION = 3, MSG_PROGRAMMER = 352, MSG_NOTICE = 353;
-constexpr int16_t MSG_NO = 37, MSG_YES = 38, MSG_LOW = 342, MSG_HIGH = 343;
-constexpr int16_t MSG_SERIAL_NUMBER = 237, MSG_HARDWARE_CODE = 77, MSG_APPLICATION_CODE = 240, MSG_BAND = 242;
-constexpr int16_t MSG_ENCODE_TITLE = 95, MSG_ENCODE_HEADINGS = 382, MSG_ENCODE_TONE_SET = 106;
-constexpr int16_t MSG_LEAD_IN = 107, MSG_LEAD_OUT = 110;
-constexpr int16_t MSG_DECODE_TITLE = 10, MSG_DECODE_TONE_SET = 14, MSG_DECODE_TONE_PERIOD = 15;
-constexpr int16_t MSG_SCAN_TITLE = 224, MSG_SCAN_CHANGES_PRIORITY = 225, MSG_PRIORITY_CHANNEL = 226;
-constexpr int16_t MSG_SCAN_CHANNELS = 381;
-constexpr int16_t MSG_CHANNEL_TITLE = 372, MSG_CHANNEL_HEADINGS_1 = 379, MSG_CHANNEL_HEADINGS_2 = 380;
-constexpr int16_t MSG_PRINT_SUMMARY = 386, MSG_PRINT_SCREENS = 387, MSG_PRINT_MENU = 388, MSG_PRINTING = 389;
 constexpr int16_t HELP_PRINT_MENU = 147;
-
 
 constexpr int16_t PRINT_ITEMS[] = {MSG_PRINT_SUMMARY, MSG_PRINT_SCREENS};
 constexpr PickMenu PRINT_MENU{MSG_PRINT_MENU, HELP_PRINT_MENU, PRINT_ITEMS, 2, 23};
@@ -102,7 +94,6 @@ bool is_hidden(FormRecord* form, int index) {
   const forms::FieldRecord* field = pf::field_of(form, index);
   return field && is_hidden_option(field->options);
 }
-
 
 std::string frequency_text(const std::string& digits) {
   const std::string d = padded(digits.substr(0, pf::FREQUENCY_DIGITS), pf::FREQUENCY_DIGITS);
@@ -242,7 +233,7 @@ void print_factory_section(FormRecord* form) {
   std::string range;
   for (const BandText& band : BAND_TEXTS)
     if (letter == GetMessage(band.letter)) range = GetMessage(band.range);
-  put(padded(GetMessage(MSG_BAND), 34) + " " + letter + " " + " " + range + "\n");
+  put(padded(GetMessage(MSG_FREQUENCY_BAND), 34) + " " + letter + " " + " " + range + "\n");
 }
 
 void print_encode_section(FormRecord* form) {
@@ -285,7 +276,7 @@ void print_scan_group_section(FormRecord* form) {
         GetMessage(pf::number_of(form, F::SCAN_CHANGES_PRIORITY) == 1 ? MSG_YES : MSG_NO) + "\n");
   if (!is_hidden(form, F::PRIORITY_CHANNEL)) {
     const std::string_view channel = pf::text_of(form, F::PRIORITY_CHANNEL);
-    put(padded(GetMessage(MSG_PRIORITY_CHANNEL), 34) + " " + (channel.empty() ? "---" : std::string(channel)) + "\n");
+    put(padded(GetMessage(MSG_INITIAL_PRIORITY_CHANNEL), 34) + " " + (channel.empty() ? "---" : std::string(channel)) + "\n");
   }
   std::string line = padded(GetMessage(MSG_SCAN_CHANNELS), 35);
   for (int slot = 0; slot < 10; ++slot) {

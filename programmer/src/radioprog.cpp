@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/radioprog.h"
 #include "forms/fields.h"
 #include "forms/help.h"
 #include "forms/messages.h"
@@ -34,6 +35,8 @@
 
 namespace programmer {
 
+using namespace radioprog_catalogue;
+
 std::string job_drive;
 uint8_t status_row = platform::SCREEN_ROWS - 1;
 platform::ListState form_chain;
@@ -43,11 +46,6 @@ namespace {
 namespace dos = platform::dos;
 using forms::GetMessage;
 
-constexpr int16_t MSG_TITLE = 2, MSG_VERSION = 3, MSG_EXIT_QUESTION = 4, MSG_KEY_LINE = 5;
-constexpr int16_t MSG_START_LINE_1 = 352, MSG_START_LINE_2 = 353;
-constexpr int16_t MSG_READ_RADIO = 354, MSG_READ_JOB = 355, MSG_INITIAL_MENU = 316;
-constexpr int16_t MSG_CORRUPTED = 309, MSG_NO_REPLY = 310;
-constexpr int16_t MSG_NO_DTA = 317, MSG_NO_NDX = 318, MSG_BAD_SUM = 319;
 constexpr int16_t HELP_INITIAL_MENU = 141, HELP_EXIT_QUESTION = 144;
 constexpr int TITLE_BAR_TYPE = 3;
 
@@ -109,7 +107,7 @@ int16_t run_initial_menu() {
   platform::PushList();
   platform::SetListCompare(platform::CompareAlwaysLess);
   platform::AddListItem(GetMessage(MSG_READ_RADIO));
-  platform::AddListItem(GetMessage(MSG_READ_JOB));
+  platform::AddListItem(GetMessage(MSG_READ_ORDER_OR_JOB));
   forms::PushHelp(HELP_INITIAL_MENU);
 
   platform::ListItem* chosen = nullptr;
@@ -127,7 +125,7 @@ int16_t run_initial_menu() {
       if (done == 0) load_channel_rows();
       else if (done == 1) platform::ShowMessage(MSG_CORRUPTED, 0, 0);
       else if (done == 2) show_no_reply();
-    } else if (same_text(chosen->text, MSG_READ_JOB)) {
+    } else if (same_text(chosen->text, MSG_READ_ORDER_OR_JOB)) {
       done = parts.read_job ? parts.read_job() : -1;
       platform::HideWaitBox();
       load_channel_rows();
@@ -218,7 +216,7 @@ int radioprog_main(int argc, char** argv) {
   platform::SetVideoMode(3);
   dos::InstallCriticalErrorHandler(on_critical_error);
   forms::SetMessageCatalogue(Edition().messages, Edition().message_count);
-  platform::SetBannerLines(GetMessage(MSG_START_LINE_1), GetMessage(MSG_START_LINE_2));
+  platform::SetBannerLines(GetMessage(MSG_PROGRAMMER), GetMessage(MSG_NOTICE));
   // The all-codes printout is the selector's: F7 does nothing here.
   forms::SetKeyTexts(platform::LK_F7, {platform::LIB_KEY_NOT_USED, platform::LIB_KEY_NO_FUNCTION});
   forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE,

@@ -1,5 +1,6 @@
 #include "programmer/rules.h"
 
+#include "catalogue/radioprog.h"
 #include "programmer/channel_window.h"
 #include "programmer/form_tools.h"
 
@@ -18,6 +19,8 @@
 #include "platform/window.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
 
 uint16_t validation_error = 0;
 uint16_t mobile_configuration = 0;
@@ -38,7 +41,6 @@ constexpr std::array<int16_t, 13> DISPATCH = {TITLE_ALARM,      TITLE_CHANNEL_TA
                                               TITLE_FRENCH};
 std::array<Validator, DISPATCH.size()> g_validators{};
 
-constexpr int16_t MSG_CONFIG_9 = 252, MSG_CONFIG_64 = 253;
 constexpr std::array<int16_t, 10> BAND_MESSAGES = {254, 255, 256, 257, 258, 259, 260, 261, 262, 384};
 
 using pf::field_of;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "catalogue/radioprog.h"
 #include "personality/forms.h"
 #include "personality/image_helpers.h"
 #include "platform/boxes.h"
@@ -10,6 +11,9 @@
 #include "programmer/rules.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 namespace pf = personality;
@@ -94,7 +98,7 @@ int16_t check_encode_field(FormRecord& form, int field) {
     case E::RESET_TONE:
       return is_hex_digit(static_cast<char>(pf::character_of(&form, field))) ? 0 : MSG_INVALID_TONE;
     case E::LEAD_OUT_DELAY:
-      return in_range(pf::number_of(&form, field), 0, TIMER_MAX) ? 0 : MSG_INVALID_TIMER;
+      return in_range(pf::number_of(&form, field), 0, TIMER_MAX) ? 0 : MSG_NUMBER_OVER_255;
     default:
       return 0;
   }
@@ -186,7 +190,7 @@ int16_t check_french_field(FormRecord& form, int field) {
     case F::REPEATER_IDENTITY_2:
       return check_identity(pf::text_of(&form, field), IdentityKind::ENCODE);
     case F::IGNORE_TIMER:
-      return in_range(pf::number_of(&form, field), 0, FRENCH_IGNORE_TIMER_MAX) ? 0 : MSG_INVALID_IGNORE_TIMER;
+      return in_range(pf::number_of(&form, field), 0, FRENCH_IGNORE_TIMER_MAX) ? 0 : MSG_NUMBER_OVER_25;
     default:
       return 0;
   }
@@ -227,14 +231,14 @@ int16_t check_microphone_field(FormRecord& form, int field) {
     case M::RE_PTT_LIMIT_TIMER:
     case M::CONVERSATION_TIMER:
     case M::RE_CONVERSATION_TIMER: {
-      if (!in_range(pf::number_of(&form, field), 0, TIMER_MAX)) return MSG_INVALID_TIMER;
+      if (!in_range(pf::number_of(&form, field), 0, TIMER_MAX)) return MSG_NUMBER_OVER_255;
       const bool limit = field == M::TX_LIMIT_TIMER || field == M::RE_PTT_LIMIT_TIMER;
       apply_timer_pair(form, field, limit ? limit_timers : conversation_timers,
                        limit ? conversation_timers : limit_timers);
       return 0;
     }
     case M::TIMED_ANI_TIMER:
-      return in_range(pf::number_of(&form, field), 0, TIMER_MAX) ? 0 : MSG_INVALID_TIMER;
+      return in_range(pf::number_of(&form, field), 0, TIMER_MAX) ? 0 : MSG_NUMBER_OVER_255;
     case M::REMOVE_CRADLE_SEND_ANI:
       enable(&form, M::REMOVE_CRADLE_INDIVIDUAL_ENCODE, pf::option_of(&form, field) != SEND_ANI_DISABLED);
       return 0;

@@ -57,11 +57,36 @@ TEST(Catalogues, HwselectHas141Texts) {
 }
 
 TEST(Catalogues, ASourceWithAGapIsRefused) {
-  EXPECT_THROW(databuild::ReadCatalogue("0 \"a\"\n2 \"c\"\n", "v4"), databuild::SourceError);
-  EXPECT_THROW(databuild::ReadCatalogue("0 \"a\"\n0 \"b\"\n", "v4"), databuild::SourceError);
-  EXPECT_THROW(databuild::ReadCatalogue("0 \"open\n", "v4"), databuild::SourceError);
-  auto texts = databuild::ReadCatalogue("0 \"a\\n\\\"b\\\"\\x41\"\n1 v3 \"three\"\n1 v4 \"four\"\n", "v3");
+  EXPECT_THROW(databuild::ReadCatalogue("0 A \"a\"\n2 C \"c\"\n", "v4"), databuild::SourceError);
+  EXPECT_THROW(databuild::ReadCatalogue("0 A \"a\"\n0 B \"b\"\n", "v4"), databuild::SourceError);
+  EXPECT_THROW(databuild::ReadCatalogue("0 A \"open\n", "v4"), databuild::SourceError);
+  auto texts =
+      databuild::ReadCatalogue("0 A \"a\\n\\\"b\\\"\\x41\"\n1 THREE \"three\"\n1 v3 \"three\"\n1 v4 \"four\"\n", "v3");
   EXPECT_EQ(texts, (std::vector<std::string>{"a\n\"b\"A", "three"}));
+}
+
+// Every untagged text has a name, each name names one text, and the
+// header of names says MSG_ and the name for its number.
+TEST(Catalogues, EveryTextHasANameOfItsOwn) {
+  const std::vector<std::string> names = databuild::ReadCatalogueNames("0 TITLE \"a\"\n0 v3 \"b\"\n1 64_CHANNELS \"c\"\n");
+  EXPECT_EQ(names, (std::vector<std::string>{"TITLE", "64_CHANNELS"}));
+  const std::string header = databuild::CatalogueNamesHeader(names, "some_catalogue");
+  EXPECT_NE(header.find("namespace some_catalogue {"), std::string::npos) << header;
+  EXPECT_NE(header.find("constexpr int16_t MSG_TITLE = 0;"), std::string::npos) << header;
+  EXPECT_NE(header.find("constexpr int16_t MSG_64_CHANNELS = 1;"), std::string::npos) << header;
+  const struct {
+    const char* why;
+    const char* source;
+  } refused[] = {
+      {"a name given twice", "0 SAME \"a\"\n1 SAME \"b\"\n"},
+      {"a text without a name", "0 \"a\"\n"},
+      {"a name in small letters", "0 title \"a\"\n"},
+      {"a number missing", "0 A \"a\"\n2 C \"c\"\n"},
+  };
+  for (const auto& c : refused) EXPECT_THROW(databuild::ReadCatalogueNames(c.source), databuild::SourceError) << c.why;
+  // The programs' catalogues themselves.
+  for (const char* source : {"data/catalogue/radioprog.txt", "data/catalogue/hwselect.txt"})
+    EXPECT_NO_THROW(databuild::ReadCatalogueNames(Source(source))) << source;
 }
 
 // A library number as the data files key it.

@@ -1,5 +1,6 @@
 // The job store: jobs written, listed, deleted and read back in a drive of
 // their own, with the name dialog played by the test.
+#include "catalogue/radioprog.h"
 #include "personality/job_store.h"
 
 #include <sys/stat.h>
@@ -28,6 +29,9 @@
 #include "save_faults.h"
 
 namespace testpers {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 using namespace personality;

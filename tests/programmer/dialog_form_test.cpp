@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "forms/fields.h"
 #include "forms/help.h"
 #include "forms/messages.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+using namespace radioprog_catalogue;
+
 using namespace programmer;
 using platform::Key;
 using platform::LK_DOWN;
@@ -24,8 +27,6 @@ using platform::LK_ENTER;
 using platform::LK_ESC;
 using platform::LK_RESTORE;
 using platform::LK_UP;
-
-constexpr int16_t MSG_TITLE = 305;  // "Write Job"
 
 Key L(uint8_t k) { return Key::Logical(k); }
 Key C(char c) { return Key::Char(static_cast<uint8_t>(c)); }
@@ -51,7 +52,7 @@ class DialogForm : public ::testing::Test {
   // `initial`; the first field is current.
   forms::FormRecord& MakeDialog(const std::string& initial = "OLD", int count = 1, uint8_t rows = 1) {
     DestroyDialog();
-    dialog = forms::CreateForm(MSG_TITLE, 0, 0, rows, 30, 1, static_cast<uint8_t>(count), 0,
+    dialog = forms::CreateForm(MSG_WRITE_JOB_ITEM, 0, 0, rows, 30, 1, static_cast<uint8_t>(count), 0,
                                static_cast<uint8_t>(count - 1), -1);
     for (int i = 0; i < count; ++i) {
       forms::FieldRecord& f = dialog->fields[static_cast<size_t>(i)];

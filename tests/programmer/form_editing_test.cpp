@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "forms/fields.h"
 #include "forms/messages.h"
 #include "platform/keys.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+using namespace radioprog_catalogue;
+
 using namespace programmer;
 using platform::Key;
 using platform::LK_DOWN;
@@ -22,7 +25,6 @@ using platform::LK_ESC;
 using platform::LK_PGDN;
 using platform::LK_PGUP;
 
-constexpr int16_t MSG_TITLE = 305;
 // Written into the form's window outside its fields: a window opened anew
 // does not show it.
 constexpr const char* MARK = "#MARK#";
@@ -52,7 +54,7 @@ class FormEditing : public ::testing::Test {
     forms::SetMessageCatalogue(programmer::Edition().messages, programmer::Edition().message_count);
     platform::SetMessageLookup([](int16_t n) { return std::string(forms::GetMessage(n)); });
     // Three text fields, one under the other.
-    form = forms::CreateForm(MSG_TITLE, 2, 2, 3, 30, 1, 3, 0, 2, -1);
+    form = forms::CreateForm(MSG_WRITE_JOB_ITEM, 2, 2, 3, 30, 1, 3, 0, 2, -1);
     const std::string initial = "X";
     for (uint8_t i = 0; i < 3; ++i) {
       forms::DefineField(form->fields[i], forms::FIELD_TEXT, forms::FIELD_STATE_OWNS_VALUE, 0, -1, i, 1, -1, i, 10,

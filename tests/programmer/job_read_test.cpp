@@ -2,11 +2,14 @@
 // store, in the work disk's jobs tree.
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "personality/image.h"
 #include "personality/job_store.h"
 #include "program_fixture.h"
 
 namespace {
+
+using namespace radioprog_catalogue;
 
 using platform::LK_DOWN;
 using platform::LK_ENTER;

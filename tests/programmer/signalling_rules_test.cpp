@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "programmer/form_tools.h"
 #include "programmer/signalling_rules.h"
 #include "rules_fixture.h"
 
 namespace {
+
+using namespace radioprog_catalogue;
 
 namespace pf = personality;
 using namespace programmer;

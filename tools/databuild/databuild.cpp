@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/window.h"
@@ -138,19 +140,46 @@ std::string CppLiteral(std::string_view text) {
   return out + "\"";
 }
 
+namespace {
+
+bool IsCatalogueName(std::string_view word) {
+  // MSG_ goes before it, so a name may start with a digit.
+  if (word.empty()) return false;
+  return std::all_of(word.begin(), word.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+// One line of a catalogue source: number, then the name (an untagged line)
+// or the edition tag, then the text.
+struct CatalogueLine {
+  int64_t number = 0;
+  std::string tag;   // "v3", "v4" or empty
+  std::string name;  // untagged lines only
+  std::string text;
+};
+
+CatalogueLine ParseCatalogueLine(const Line& line) {
+  CatalogueLine parsed;
+  size_t pos = 0;
+  parsed.number = Number(line, pos, "a message number");
+  if (parsed.number < 0 || parsed.number > 0x7FFF) Fail(line, "number out of range");
+  const std::string word = Word(line.text, pos);
+  if (word == "v3" || word == "v4") parsed.tag = word;
+  else if (IsCatalogueName(word)) parsed.name = word;
+  else Fail(line, "expected the message's name (capitals, digits, _) or an edition tag");
+  parsed.text = Quoted(line, pos);
+  return parsed;
+}
+
+}  // namespace
+
 std::vector<std::string> ReadCatalogue(std::string_view source, std::string_view edition) {
   std::map<int64_t, std::string> common, own;
   for (const Line& line : SourceLines(source, false)) {
-    size_t pos = 0;
-    int64_t n = Number(line, pos, "a message number");
-    if (n < 0 || n > 0x7FFF) Fail(line, "number out of range");
-    size_t save = pos;
-    std::string tag = Word(line.text, pos);
-    auto& target = (tag == "v3" || tag == "v4") ? own : common;
-    if (tag != "v3" && tag != "v4") pos = save;
-    std::string text = Quoted(line, pos);
-    if ((tag == "v3" || tag == "v4") && tag != edition) continue;
-    if (!target.emplace(n, text).second) Fail(line, "number given twice");
+    const CatalogueLine parsed = ParseCatalogueLine(line);
+    if (!parsed.tag.empty() && parsed.tag != edition) continue;
+    auto& target = parsed.tag.empty() ? common : own;
+    if (!target.emplace(parsed.number, parsed.text).second) Fail(line, "number given twice");
   }
   for (auto& [n, t] : own) common[n] = t;
   std::vector<std::string> texts;
@@ -160,6 +189,34 @@ std::vector<std::string> ReadCatalogue(std::string_view source, std::string_view
     texts.push_back(t);
   }
   return texts;
+}
+
+std::vector<std::string> ReadCatalogueNames(std::string_view source) {
+  std::map<int64_t, std::string> names;
+  std::set<std::string> seen;
+  for (const Line& line : SourceLines(source, false)) {
+    const CatalogueLine parsed = ParseCatalogueLine(line);
+    if (!parsed.tag.empty()) continue;
+    if (!seen.insert(parsed.name).second) Fail(line, "name given twice: " + parsed.name);
+    if (!names.emplace(parsed.number, parsed.name).second) Fail(line, "number given twice");
+  }
+  std::vector<std::string> out;
+  for (auto& [n, name] : names) {
+    if (n != static_cast<int64_t>(out.size()))
+      throw SourceError("message " + std::to_string(out.size()) + " is missing");
+    out.push_back(name);
+  }
+  return out;
+}
+
+std::string CatalogueNamesHeader(const std::vector<std::string>& names, std::string_view ns) {
+  std::ostringstream out;
+  out << "// Made by the data builder from the catalogue source; do not edit.\n"
+      << "// The names of the catalogue's messages: MSG_ and the name the source gives.\n"
+      << "#pragma once\n#include <cstdint>\n\nnamespace " << ns << " {\n\n";
+  for (size_t i = 0; i < names.size(); ++i) out << "constexpr int16_t MSG_" << names[i] << " = " << i << ";\n";
+  out << "\n}  // namespace " << ns << "\n";
+  return out.str();
 }
 
 std::string CatalogueCpp(const std::vector<std::string>& texts, std::string_view ns,

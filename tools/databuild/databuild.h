@@ -28,9 +28,15 @@ std::string ParseQuoted(std::string_view line, size_t& pos);
 // One text as a C++ string literal.
 std::string CppLiteral(std::string_view text);
 
-// Catalogue source: `N "text"`, `N v3 "text"`, `N v4 "text"`; every number
-// from 0 to the highest exactly once untagged or tagged for the edition.
+// Catalogue source: `N NAME "text"`, and `N v3 "text"`, `N v4 "text"` for
+// an edition's own text of message N; every number from 0 to the highest
+// exactly once untagged or tagged for the edition.
 std::vector<std::string> ReadCatalogue(std::string_view source, std::string_view edition);
+// The names of the untagged lines by number; a name or number given twice,
+// or a number missing, is an error.
+std::vector<std::string> ReadCatalogueNames(std::string_view source);
+// A C++ header of `constexpr int16_t MSG_<NAME> = N;` in namespace `ns`.
+std::string CatalogueNamesHeader(const std::vector<std::string>& names, std::string_view ns);
 // A C++ source defining `const char* const <symbol>[]` and `<symbol>_COUNT`.
 std::string CatalogueCpp(const std::vector<std::string>& texts, std::string_view ns,
                          std::string_view symbol);

@@ -1,5 +1,6 @@
 // wq_databuild: writes one data file from its text source.
 //   wq_databuild catalogue SOURCE EDITION NAMESPACE SYMBOL OUT.cpp
+//   wq_databuild catalogue-names SOURCE NAMESPACE OUT.h
 //   wq_databuild messages SOURCE OUT
 //   wq_databuild errors SOURCE OUT
 //   wq_databuild help SOURCE OUT
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
       if (i >= argc) throw SourceError("missing arguments for " + what);
       return std::string(argv[i]);
     };
-    if (what == "catalogue") {
+    if (what == "catalogue-names") {
+      std::string header = CatalogueNamesHeader(ReadCatalogueNames(ReadTextFile(arg(2))), arg(3));
+      WriteFile(arg(4), Bytes(header.begin(), header.end()));
+    } else if (what == "catalogue") {
       auto texts = ReadCatalogue(ReadTextFile(arg(2)), arg(3));
       std::string cpp = CatalogueCpp(texts, arg(4), arg(5));
       WriteFile(arg(6), Bytes(cpp.begin(), cpp.end()));
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
       }
       WriteFile(arg(2), out);
     } else {
-      std::fprintf(stderr, "usage: wq_databuild catalogue|messages|errors|help|overlay|signal|hardware ...\n");
+      std::fprintf(stderr, "usage: wq_databuild catalogue|catalogue-names|messages|errors|help|overlay|signal|hardware ...\n");
       return 2;
     }
   } catch (const std::exception& e) {

@@ -1,3 +1,4 @@
+#include "catalogue/hwselect.h"
 // The hardware code files, two read-only data files in the current
 // directory: "hware20.dta" maps a configuration key to its hardware code,
 // "hware12.dta" a hardware code to its configuration key. Each is a run of
@@ -11,6 +12,9 @@
 #include <functional>
 
 namespace hwselect {
+
+// The catalogue's texts by name.
+using namespace hwselect_catalogue;
 
 constexpr const char* CONFIG_FILE = "hware20.dta";
 constexpr const char* CODE_FILE = "hware12.dta";
@@ -69,10 +73,6 @@ struct SumTrailer {
 // The sign of a - b at the first differing byte of the first n, bytes
 // taken unsigned: 1, 0 or -1.
 int16_t compare_bytes(const uint8_t* a, const uint8_t* b, uint16_t n);
-
-// Messages of the forward lookup, shown by its caller.
-constexpr int16_t MSG_CONFIG_FILE_MISSING = 71;
-constexpr int16_t MSG_INVALID_CONFIGURATION = 100;
 
 // The serial of a configuration, from "hware20.dta": 0 found; 1 not found
 // (serial 0) or the file cannot be opened, with `message` set to the

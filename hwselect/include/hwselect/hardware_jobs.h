@@ -15,11 +15,15 @@
 #include <span>
 #include <string>
 
+#include "catalogue/hwselect.h"
 #include "forms/forms.h"
 #include "hwselect/code_files.h"
 #include "programmer/dialog_form.h"
 
 namespace hwselect {
+
+// The catalogue's texts by name.
+using namespace hwselect_catalogue;
 
 // The ".NUM" file: ConfigKey bytes 0..8, the four hardware code prefix
 // bytes, the serial high byte first. Systems and Mute (key byte 9) are not
@@ -48,14 +52,8 @@ bool decode_num_file(std::span<const uint8_t> bytes, NumFile& file);
 // for bytes that are no ".NUM".
 int16_t apply_num_file(std::span<const uint8_t> bytes);
 
-// Messages and help topics of the job store.
-constexpr int16_t MSG_NO_HARDWARE_JOBS = 90;
-constexpr int16_t MSG_HARDWARE_JOB_LIST = 91;
-constexpr int16_t MSG_MENU_LIST_JOBS = 92, MSG_MENU_DELETE_JOB = 93, MSG_MENU_WRITE_JOB = 94;
+// The fixed text of the File menu, and help topics of the job store.
 constexpr const char* MENU_READ_JOB = "Read Job";
-constexpr int16_t MSG_FILE_FUNCTION_MENU = 95;
-constexpr int16_t MSG_WRITE_JOB_TITLE = 96, MSG_FILE_NAME_LABEL = 97;
-constexpr int16_t MSG_READ_JOB_TITLE = 98, MSG_DELETE_JOB_TITLE = 99;
 constexpr int16_t HELP_DELETE_JOBS = 15, HELP_FILE_MENU = 16, HELP_JOB_LIST = 17, HELP_READ_JOB = 18;
 constexpr int16_t HELP_JOB_NAME = 19;
 

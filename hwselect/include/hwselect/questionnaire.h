@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/hwselect.h"
 #include "forms/forms.h"
 #include "hwselect/code_files.h"
 
 namespace hwselect {
+
+// The catalogue's texts by name.
+using namespace hwselect_catalogue;
 
 // The fields in index order, which is also the order the cursor visits
 // them; HARDWARE_CODE and TECH_CODE are display fields it passes over.
@@ -46,8 +50,6 @@ constexpr int QUESTION_FIELD_COUNT = field_index(QuestionField::COUNT);
 forms::FieldRecord* question_field(QuestionField f);
 
 constexpr size_t TECH_CODE_LENGTH = 20;
-constexpr int16_t MSG_UNANSWERED_QUESTIONS = 60;
-
 // The band byte of the key for each Frequency Band option, in list order.
 constexpr uint8_t BAND_BYTES[] = {0x20, 0x30, 0x49, 0x11, 0x12, 0x50, 0x54, 0x60, 0x71, 0x74};
 

@@ -8,9 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/radioprog.h"
 #include "personality/image.h"
 
 namespace personality {
+
+// The catalogue's texts by name.
+using namespace radioprog_catalogue;
 
 // The programmer's image, all 0 at start; the frequency routines take their
 // band from its byte 4 unless given one.
@@ -97,9 +101,6 @@ constexpr std::array<CrystalCandidate, 6> CRYSTAL_CANDIDATES = {{
 // what the last image read (or the selector) put there.
 constexpr std::array<uint16_t, BAND_COUNT> CRYSTAL_CHOICE_BANDS = {};
 constexpr std::array<uint16_t, BAND_COUNT> CRYSTAL_MARGIN_SPACINGS = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-constexpr int16_t MSG_CRYSTAL_CHANGE = 328;
-constexpr int16_t MSG_NO_CRYSTAL = 327;
-
 // Receive channels of eeprom_image's configuration lying within the margin
 // of a multiple of the crystal frequency.
 uint16_t count_crystal_conflicts(double crystal_hz);

@@ -9,9 +9,13 @@
 #include <span>
 #include <string>
 
+#include "catalogue/radioprog.h"
 #include "personality/image.h"
 
 namespace personality {
+
+// The catalogue's texts by name.
+using namespace radioprog_catalogue;
 
 constexpr size_t JOB_IMAGE_FIRST = 4;
 constexpr size_t JOB_IMAGE_BYTES = IMAGE_SIZE - JOB_IMAGE_FIRST;  // 508
@@ -21,10 +25,8 @@ constexpr size_t MASK6_JOB_LENGTH = JOB_IMAGE_BYTES + MASK6_TRAILER.size();  // 
 // The programmer's job files and the selector's.
 enum class JobFileKind : uint8_t { PERSONALITY, HARDWARE };  // ".E2R", ".HWR"
 
-// Help topics and texts of the programmer's job screens.
+// Help topics of the programmer's job screens.
 constexpr int16_t HELP_JOB_LIST = 136, HELP_DELETE_JOB = 137, HELP_JOB_NAME = 138, HELP_READ_JOB = 139;
-constexpr int16_t MSG_NO_JOBS = 294, MSG_JOB_LIST = 295, MSG_DELETE_JOB = 301, MSG_READ_JOB_LIST = 306;
-constexpr int16_t MSG_WRITE_JOB = 307, MSG_FILE_NAME = 308, MSG_JOB_CORRUPT = 340;
 
 // The jobs directory on the program's job drive.
 std::string program_jobs_directory();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <span>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "platform/boxes.h"
 #include "platform/keys.h"
@@ -10,10 +11,12 @@
 #include "platform/screen.h"
 
 namespace programmer {
+
+using namespace radioprog_catalogue;
+
 namespace {
 
 // The same numbers in every program's catalogue.
-constexpr int16_t MSG_HELP_EXIT = 6, MSG_SELECT_HELP_EXIT = 7;
 
 }  // namespace
 

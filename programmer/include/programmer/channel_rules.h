@@ -6,15 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "catalogue/radioprog.h"
 #include "forms/forms.h"
 
 namespace programmer {
 
-constexpr int16_t MSG_INVALID_FREQUENCY = 269;
-constexpr int16_t MSG_INVALID_CTCSS = 270;
-constexpr int16_t MSG_TX_INHIBIT_WITH_REPEATER = 337;
-constexpr int16_t MSG_REPEATER_WITHOUT_CTCSS = 338;
-constexpr int16_t MSG_HIGH_POWER_ON_UHF_CB = 339;
+// The catalogue's texts by name.
+using namespace radioprog_catalogue;
 
 // The validator of the CHANNEL TABLE form.
 int16_t validate_channel_field(forms::FormRecord& form, int field, int16_t show);
