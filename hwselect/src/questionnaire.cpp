@@ -35,24 +35,24 @@ using forms::table::NONE;
 // The option texts of each list, in list order. "Not Available" items hold
 // positions open so that the other options keep the positions the codes
 // give them.
-constexpr int16_t COUNTRIES[] = {136, 126, 127, 128, 129, 138, 139};
-constexpr int16_t MANUFACTURERS[] = {130};
-constexpr int16_t BANDS[] = {19, 20, 21, 131, 131, 22, 125, 23, 24, 25};
-constexpr int16_t SPACINGS[] = {12, 13, 14, 15};
-constexpr int16_t STABILITIES[] = {28, 29, 30, 37, 38, 118};
-constexpr int16_t RF_POWERS[] = {33, 34, 35, 133, 133, 137};
-constexpr int16_t CTCSS_OPTIONS[] = {45, 134, 134, 49, 48};
-constexpr int16_t SELCALL_OPTIONS[] = {51, 135, 53};
-constexpr int16_t NOISE_BLANKERS[] = {72, 73};
-constexpr int16_t POWER_SWITCHES[] = {78};
-constexpr int16_t CONTROL_HEADS[] = {40};
-constexpr int16_t VERSIONS[] = {42, 43};
-constexpr int16_t INSTALLATION_KITS[] = {56, 57};
-constexpr int16_t MICROPHONES[] = {62, 63};
-constexpr int16_t SPEAKERS[] = {67, 68};
-constexpr int16_t EQUIPMENT_LABELS[] = {75};
-constexpr int16_t SYSTEMS_OPTIONS[] = {119, 120};
-constexpr int16_t MUTES[] = {121, 122};
+constexpr int16_t COUNTRIES[] = {MSG_INTERNATIONAL, MSG_ENGLAND, MSG_FRANCE, MSG_GERMANY, MSG_SPAIN, MSG_CANADA, MSG_AUSTRALIA};
+constexpr int16_t MANUFACTURERS[] = {MSG_ORTHEN};
+constexpr int16_t BANDS[] = {MSG_N68_88_MHZ, MSG_N132_156_MHZ, MSG_N146_174_MHZ, MSG_NOT_AVAILABLE_131, MSG_NOT_AVAILABLE_131, MSG_N400_440_MHZ, MSG_N425_450_MHZ, MSG_N440_470_MHZ, MSG_N470_500_MHZ, MSG_N500_520_MHZ};
+constexpr int16_t SPACINGS[] = {MSG_N12_5_KHZ_S, MSG_N20_0_KHZ_R, MSG_N25_0_KHZ_V, MSG_N30_0_KHZ_X};
+constexpr int16_t STABILITIES[] = {MSG_N5_0_PPM_10_60, MSG_N2_5_PPM_10_60, MSG_N10_0_PPM_10_60, MSG_N2_5_PPM_30_60, MSG_N5_0_PPM_30_60, MSG_N10_0_PPM_30_60};
+constexpr int16_t RF_POWERS[] = {MSG_N1_25W_STD_VHF, MSG_N1_25W_STD_UHF, MSG_N1_6W_LOW_UHF, MSG_NOT_AVAILABLE_133, MSG_NOT_AVAILABLE_133, MSG_N1_6W_LOW_VHF};
+constexpr int16_t CTCSS_OPTIONS[] = {MSG_NOT_FITTED_45, MSG_NOT_AVAILABLE_134, MSG_NOT_AVAILABLE_134, MSG_ENC_DEC_180_RTB, MSG_ENC_DEC_120_RTB};
+constexpr int16_t SELCALL_OPTIONS[] = {MSG_NOT_FITTED_51, MSG_NOT_AVAILABLE_135, MSG_ENCODE_DECODE};
+constexpr int16_t NOISE_BLANKERS[] = {MSG_NOT_FITTED_72, MSG_FITTED_73};
+constexpr int16_t POWER_SWITCHES[] = {MSG_STANDARD_78};
+constexpr int16_t CONTROL_HEADS[] = {MSG_LOCAL};
+constexpr int16_t VERSIONS[] = {MSG_WQ53010, MSG_WQ53020};
+constexpr int16_t INSTALLATION_KITS[] = {MSG_NOT_REQUIRED_56, MSG_SWIVEL_BRACKET};
+constexpr int16_t MICROPHONES[] = {MSG_NOT_REQUIRED_62, MSG_FIST_MICROPHONE};
+constexpr int16_t SPEAKERS[] = {MSG_NOT_REQUIRED_67, MSG_STANDARD_68};
+constexpr int16_t EQUIPMENT_LABELS[] = {MSG_ORTHEN_LABEL};
+constexpr int16_t SYSTEMS_OPTIONS[] = {MSG_NOT_FITTED_119, MSG_FITTED_120};
+constexpr int16_t MUTES[] = {MSG_VARIABLE, MSG_FIXED};
 
 // Each question has a list of its own; every pick window opens at row 13.
 enum QuestionList : uint8_t {
@@ -83,27 +83,27 @@ constexpr FieldDef question(F name, int16_t label, int16_t help, At label_at, At
 constexpr uint16_t CODE_HIDDEN = forms::FIELD_OPT_SKIP | forms::FIELD_OPT_HIDDEN | forms::FIELD_OPT_HIDE_LABEL;
 
 constexpr FieldDef ROWS[] = {
-    question(F::COUNTRY, 0, 0, {2, 1}, {2, 19}, 16, COUNTRY_LIST),
-    {row_of(F::HARDWARE_CODE), 101, {2, 39}, {2, 61}, 15, CODE_HIDDEN, NONE, Masked{"NNNNLNNNLNNNNN", "0000 000 00000"}},
-    question(F::MANUFACTURER, 113, 21, {3, 1}, {3, 19}, 12, MANUFACTURER_LIST),
-    {row_of(F::TECH_CODE), 140, {3, 39}, {3, 51}, 25, forms::FIELD_OPT_SKIP, NONE,
+    question(F::COUNTRY, MSG_MARKETING_COUNTRY, 0, {2, 1}, {2, 19}, 16, COUNTRY_LIST),
+    {row_of(F::HARDWARE_CODE), MSG_ORTHEN_KXN4, {2, 39}, {2, 61}, 15, CODE_HIDDEN, NONE, Masked{"NNNNLNNNLNNNNN", "0000 000 00000"}},
+    question(F::MANUFACTURER, MSG_MANUFACTURER, 21, {3, 1}, {3, 19}, 12, MANUFACTURER_LIST),
+    {row_of(F::TECH_CODE), MSG_TECH_CODE, {3, 39}, {3, 51}, 25, forms::FIELD_OPT_SKIP, NONE,
      Masked{"NNLNNNNNLNNNNLNNNLNNNNNN", "-- ----- ---- --- -----0"}},
-    question(F::BAND, 16, 2, {6, 1}, {6, 19}, 15, BAND_LIST),
-    question(F::SPACING, 11, 1, {6, 39}, {6, 61}, 12, SPACING_LIST),
-    question(F::STABILITY, 26, 3, {7, 1}, {7, 19}, 19, STABILITY_LIST),
-    question(F::RF_POWER, 31, 4, {7, 39}, {7, 61}, 16, RF_POWER_LIST),
-    question(F::CTCSS, 44, 7, {8, 1}, {8, 19}, 17, CTCSS_LIST),
-    question(F::SELCALL, 50, 8, {8, 39}, {8, 61}, 17, SELCALL_LIST),
-    question(F::NOISE_BLANKER, 70, 14, {9, 1}, {9, 19}, 11, NOISE_BLANKER_LIST),
-    question(F::POWER_SWITCH, 77, 13, {9, 39}, {9, 61}, 13, POWER_SWITCH_LIST),
-    question(F::CONTROL_HEAD, 39, 5, {12, 1}, {12, 19}, 12, CONTROL_HEAD_LIST),
-    question(F::VERSION, 41, 6, {12, 39}, {12, 61}, 11, VERSION_LIST),
-    question(F::INSTALLATION_KIT, 55, 9, {13, 1}, {13, 19}, 19, INSTALLATION_KIT_LIST),
-    question(F::MICROPHONE, 61, 10, {13, 39}, {13, 61}, 16, MICROPHONE_LIST),
-    question(F::SPEAKER, 66, 11, {14, 1}, {14, 19}, 12, SPEAKER_LIST),
-    question(F::EQUIPMENT_LABEL, 74, 12, {14, 39}, {14, 61}, 14, EQUIPMENT_LABEL_LIST),
-    question(F::SYSTEMS, 123, 23, {15, 1}, {15, 19}, 12, SYSTEMS_LIST),
-    question(F::MUTE, 124, 24, {15, 39}, {15, 61}, 14, MUTE_LIST),
+    question(F::BAND, MSG_FREQUENCY_BAND, 2, {6, 1}, {6, 19}, 15, BAND_LIST),
+    question(F::SPACING, MSG_CHANNEL_SPACING, 1, {6, 39}, {6, 61}, 12, SPACING_LIST),
+    question(F::STABILITY, MSG_FREQ_STABILITY, 3, {7, 1}, {7, 19}, 19, STABILITY_LIST),
+    question(F::RF_POWER, MSG_RF_POWER_REQUIRED, 4, {7, 39}, {7, 61}, 16, RF_POWER_LIST),
+    question(F::CTCSS, MSG_CTCSS_HARDWARE, 7, {8, 1}, {8, 19}, 17, CTCSS_LIST),
+    question(F::SELCALL, MSG_SELCALL_HARDWARE, 8, {8, 39}, {8, 61}, 17, SELCALL_LIST),
+    question(F::NOISE_BLANKER, MSG_NOISE_BLANKER, 14, {9, 1}, {9, 19}, 11, NOISE_BLANKER_LIST),
+    question(F::POWER_SWITCH, MSG_POWER_SWITCH, 13, {9, 39}, {9, 61}, 13, POWER_SWITCH_LIST),
+    question(F::CONTROL_HEAD, MSG_CONTROL_HEAD, 5, {12, 1}, {12, 19}, 12, CONTROL_HEAD_LIST),
+    question(F::VERSION, MSG_VERSION_QUESTION, 6, {12, 39}, {12, 61}, 11, VERSION_LIST),
+    question(F::INSTALLATION_KIT, MSG_INSTALLATION_KIT, 9, {13, 1}, {13, 19}, 19, INSTALLATION_KIT_LIST),
+    question(F::MICROPHONE, MSG_MICROPHONE_TYPE, 10, {13, 39}, {13, 61}, 16, MICROPHONE_LIST),
+    question(F::SPEAKER, MSG_SPEAKER_TYPE, 11, {14, 1}, {14, 19}, 12, SPEAKER_LIST),
+    question(F::EQUIPMENT_LABEL, MSG_EQUIPMENT_LABEL, 12, {14, 39}, {14, 61}, 14, EQUIPMENT_LABEL_LIST),
+    question(F::SYSTEMS, MSG_SYSTEMS, 23, {15, 1}, {15, 19}, 12, SYSTEMS_LIST),
+    question(F::MUTE, MSG_MUTE, 24, {15, 39}, {15, 61}, 14, MUTE_LIST),
 };
 static_assert(std::size(ROWS) == QUESTION_FIELD_COUNT && forms::table::rows_in_order(ROWS),
               "every row of the questionnaire stands at its field's index");

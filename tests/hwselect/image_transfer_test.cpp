@@ -6,6 +6,7 @@
 #include <numeric>
 #include <string>
 
+#include "catalogue/hwselect.h"
 #include "hwselect/hardware_image.h"
 #include "personality/radio_link.h"
 #include "platform/boxes.h"
@@ -15,6 +16,8 @@
 #include "radio_sim.h"
 
 namespace {
+
+using namespace hwselect_catalogue;
 
 using namespace hwselect;
 
@@ -134,7 +137,7 @@ TEST_P(FailedSend, SaysPartlyProgrammedOnlyOnceTheRadioTookAByte) {
   radio.Faults().silent_from_exchange = c.silent_from_exchange;
   Transfer(FIRST_ANSWERS);
   ASSERT_EQ(shown.size(), 1u);
-  const std::string no_data = forms::GetMessage(116);
+  const std::string no_data = forms::GetMessage(MSG_NO_DATA_FROM_MOBILE);
   const std::string partly = testsel::LibraryText(platform::LIB_PARTLY_PROGRAMMED);
   const std::string prompt = testsel::LibraryText(platform::LIB_CONTINUE);
   EXPECT_EQ(shown[0].BoxWords(no_data.substr(0, 20)), (c.partly ? no_data + " " + partly : no_data) + " " + prompt)

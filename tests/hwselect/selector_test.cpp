@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/hwselect.h"
 #include "databuild.h"
 #include "forms/messages.h"
 #include "hwselect/code_files.h"
@@ -26,6 +27,8 @@
 #include "selector_program.h"
 
 namespace {
+
+using namespace hwselect_catalogue;
 
 namespace dos = platform::dos;
 using platform::LK_ENTER;
@@ -57,13 +60,13 @@ TEST_F(Selector, TitleBarShowsTheCodeNumberForASecondThenTheQuestionnaireHasTheS
   // questionnaire.
   bool title_bar = false;
   for (const harness::Snapshot& f : r.frames)
-    title_bar = title_bar || f.Text(2, 2, 14) == hwselect::SELECTOR_CODE_NUMBER;
+    title_bar = title_bar || f.Text(MSG_TITLE, 2, 14) == hwselect::SELECTOR_CODE_NUMBER;
   EXPECT_TRUE(title_bar);
   ASSERT_GE(r.snapshots.size(), 1u);
   const harness::Snapshot& form = r.snapshots[0];
   EXPECT_FALSE(form.Contains(hwselect::SELECTOR_CODE_NUMBER)) << form.Dump();
-  EXPECT_EQ(form.Find(Text(80)), 1) << form.Dump();  // the form's title, at its window's top
-  EXPECT_TRUE(form.Contains(Text(0)));
+  EXPECT_EQ(form.Find(Text(MSG_FORM_TITLE)), 1) << form.Dump();  // the form's title, at its window's top
+  EXPECT_TRUE(form.Contains(Text(MSG_MARKETING_COUNTRY)));
   EXPECT_EQ(form.Row(24), "F1-Help    F2-CODE    F4-EEPROM    F5-FILE    F8-PRINT    F10-VALID    ESC-Exit ");
 }
 
@@ -98,7 +101,7 @@ TEST_F(Selector, AMissingOrDamagedCodeFileEndsTheStartWithItsMessageAndStatusZer
     ASSERT_EQ(r.snapshots.size(), 1u);
     const std::string text = Text(f.message);
     EXPECT_TRUE(r.snapshots[0].Contains(text.substr(0, 30))) << r.snapshots[0].Dump();
-    EXPECT_FALSE(r.snapshots[0].Contains(Text(80)));
+    EXPECT_FALSE(r.snapshots[0].Contains(Text(MSG_FORM_TITLE)));
     EXPECT_FALSE(r.script_ended);
   }
 }
@@ -116,7 +119,7 @@ TEST_F(Selector, AStoreCutOffIsUndoneBeforeTheCodeFilesAreChecked) {
   harness::ProgramResult r = Run(nullptr, {Esc, LeaveAnyway, Yes});
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_FALSE(r.snapshots.empty());
-  EXPECT_FALSE(r.snapshots[0].Contains(Text(112).substr(0, 30))) << r.snapshots[0].Dump();
+  EXPECT_FALSE(r.snapshots[0].Contains(Text(MSG_NO_CONFIG_FILE).substr(0, 30))) << r.snapshots[0].Dump();
   EXPECT_EQ(databuild::ReadTextFile(work.File("hware20.dta")), configs);
   EXPECT_EQ(databuild::ReadTextFile(work.File("hware12.dta")), codes);
   for (const char* leftover : {"hware20.~dt", "hware20.$dt", "hware12.$dt", "hware.$$J"})
@@ -185,9 +188,9 @@ TEST_F(Selector, NoToTheExitQuestionKeepsTheAnswersAndYesEndsWithStatusZero) {
   EXPECT_TRUE(r.snapshots[0].Contains("Tech Code   00 ----- ---- --- -----0")) << r.snapshots[0].Dump();
   // Leaving with questions unanswered asks first, then the exit question.
   EXPECT_TRUE(r.snapshots[1].Contains("17 fields must be filled in")) << r.snapshots[1].Dump();
-  EXPECT_TRUE(r.snapshots[2].Contains(Text(4))) << r.snapshots[2].Dump();
+  EXPECT_TRUE(r.snapshots[2].Contains(Text(MSG_EXIT_QUESTION))) << r.snapshots[2].Dump();
   EXPECT_TRUE(r.snapshots[3].Contains("Marketing Country International"));
-  EXPECT_FALSE(r.snapshots[3].Contains(Text(4)));
+  EXPECT_FALSE(r.snapshots[3].Contains(Text(MSG_EXIT_QUESTION)));
 }
 
 TEST_F(Selector, F10CountsTheUnansweredQuestions) {
@@ -237,8 +240,8 @@ TEST_F(Selector, AtLevelFiveF7PrintsEveryCodeAndTheCodeMenuOffersSaving) {
         {Esc, Esc, LeaveAnyway, Yes}, {}, level);
     EXPECT_EQ(r.exit_status, 0);
     ASSERT_GE(r.snapshots.size(), 1u);
-    EXPECT_TRUE(r.snapshots[0].Contains(Text(104))) << r.snapshots[0].Dump();
-    EXPECT_EQ(r.snapshots[0].Contains(Text(105)), level == 5);
+    EXPECT_TRUE(r.snapshots[0].Contains(Text(MSG_ENTER_CODE))) << r.snapshots[0].Dump();
+    EXPECT_EQ(r.snapshots[0].Contains(Text(MSG_SAVE_CONFIGURATION)), level == 5);
     std::ifstream in(printer, std::ios::binary);
     const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(printed.find("All KXN4's and Technical Codes printout.") != std::string::npos, level == 5) << printed;
@@ -308,7 +311,7 @@ TEST_F(SelectorHandler, DriveNotReadyAsksOnTheConsoleForAKey) {
   EXPECT_EQ(reply.action, dos::CriticalAction::Fail);
   EXPECT_EQ(reply.code, -1);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].Text(20, 0, 33), " Drive not ready! - Insert disk. ");
+  EXPECT_EQ(shown[0].Text(MSG_N132_156_MHZ, 0, 33), " Drive not ready! - Insert disk. ");
 }
 
 TEST_F(SelectorHandler, AFailedCallWithCodeZeroStillFailsInTheFileLayer) {

@@ -3,6 +3,7 @@
 // simulated radio on the fake port, the plans from the shipped files.
 #include <algorithm>
 
+#include "catalogue/radioprog.h"
 #include "forms/fields.h"
 #include "forms/messages.h"
 #include "personality/field_values.h"
@@ -19,6 +20,8 @@
 #include "programmer/rules.h"
 
 namespace {
+
+using namespace radioprog_catalogue;
 
 namespace pf = personality;
 using namespace programmer;
@@ -109,13 +112,13 @@ TEST_P(SoftwareVersion, ShowsTheRadiosCodeWithItsPrefix) {
   session.Run(show_radio_software_version);
   ASSERT_EQ(shown.size(), 1u);
   const harness::Snapshot& s = shown[0];
-  EXPECT_EQ(s.Find(Text(392)), 10) << s.Dump();
-  EXPECT_EQ(WindowRow(s, 9, 18, 0, 42), " " + Text(393) + " ") << s.Dump();
+  EXPECT_EQ(s.Find(Text(MSG_VERSION_TITLE)), 10) << s.Dump();
+  EXPECT_EQ(WindowRow(s, 9, 18, 0, 42), " " + Text(MSG_VERSION_LINE_1) + " ") << s.Dump();
   EXPECT_EQ(WindowRow(s, 9, 18, 1, 42), "   the Version Number " + std::string(c.shown) + ".   ") << s.Dump();
-  EXPECT_EQ(WindowRow(s, 9, 18, 2, 42).substr(9, Text(395).size()), Text(395));
+  EXPECT_EQ(WindowRow(s, 9, 18, 2, 42).substr(9, Text(MSG_VERSION_LINE_3).size()), Text(MSG_VERSION_LINE_3));
   EXPECT_EQ(device.Discards(), 1);
   EXPECT_FALSE(device.IsOpen());
-  EXPECT_FALSE(session.Now().Contains(Text(392)));  // closed again
+  EXPECT_FALSE(session.Now().Contains(Text(MSG_VERSION_TITLE)));  // closed again
 }
 
 // The 88021 and 23010 programs are shown with the 6120 801 part number.
@@ -131,9 +134,9 @@ TEST_F(Information, ARadioThatDoesNotAnswerGetsOneNoReplyAfterAllThreeReads) {
   radio.Faults().silent_from_exchange = 1;
   Script({});
   session.Run(show_radio_software_version);
-  EXPECT_EQ(CountShowing(Text(310).substr(0, 30)), 1);
+  EXPECT_EQ(CountShowing(Text(MSG_NO_REPLY).substr(0, 30)), 1);
   EXPECT_EQ(shown.size(), 1u);
-  EXPECT_EQ(CountShowing(Text(392)), 0);
+  EXPECT_EQ(CountShowing(Text(MSG_VERSION_TITLE)), 0);
   EXPECT_EQ(device.Sent(), (std::vector<uint8_t>{0x1B, 0x1B, 0x1B}));
   EXPECT_FALSE(device.IsOpen());
 }
@@ -161,7 +164,7 @@ TEST_F(Information, HardwareInfoShowsTheFactoryValues) {
   session.Run(show_hardware_info);
   ASSERT_EQ(shown.size(), 1u);
   const harness::Snapshot& s = shown[0];
-  const std::string title = Text(364) + "    " + Text(2) + " " + testprog::VERSION;
+  const std::string title = Text(MSG_INFO_TITLE) + "    " + Text(MSG_TITLE) + " " + testprog::VERSION;
   EXPECT_EQ(s.Find(title), 7) << s.Dump();
   auto row = [&](int r) { return WindowRow(s, 6, 15, r, 50); };
   auto at = [](int col, const std::string& text) { return std::string(static_cast<size_t>(col), ' ') + text; };
@@ -175,7 +178,7 @@ TEST_F(Information, HardwareInfoShowsTheFactoryValues) {
   EXPECT_EQ(row(3), fit(at(3, "Application code:") + "          303"));
   EXPECT_EQ(row(4), fit(at(3, "Mobile configuration:  ") + "    WQ53020"));
   EXPECT_EQ(row(5), fit(at(3, "Frequency band of radio:") + "   TM (400-440 MHz)"));
-  EXPECT_FALSE(session.Now().Contains(Text(364)));
+  EXPECT_FALSE(session.Now().Contains(Text(MSG_INFO_TITLE)));
 }
 
 struct HardwareCase {
@@ -231,12 +234,12 @@ TEST_F(Information, TheMenuRunsItsItemsUntilEsc) {
   Script({Keys({LK_DOWN, LK_ENTER}), Keys({LK_ESC}), Keys({LK_DOWN, LK_ENTER}), Keys({LK_ENTER})});
   session.Run(run_information_menu);
   ASSERT_EQ(shown.size(), 5u);
-  EXPECT_TRUE(shown[0].Contains(Text(398))) << shown[0].Dump();
+  EXPECT_TRUE(shown[0].Contains(Text(MSG_INFO_MENU))) << shown[0].Dump();
   for (int n : {438, 396, 397}) EXPECT_TRUE(shown[0].Contains(Text(n))) << n;
   EXPECT_TRUE(shown[1].Contains("7741 509 21600")) << shown[1].Dump();
-  EXPECT_TRUE(shown[3].Contains(Text(364))) << shown[3].Dump();
-  EXPECT_TRUE(shown[4].Contains(Text(398)));
-  EXPECT_FALSE(session.Now().Contains(Text(398)));
+  EXPECT_TRUE(shown[3].Contains(Text(MSG_INFO_TITLE))) << shown[3].Dump();
+  EXPECT_TRUE(shown[4].Contains(Text(MSG_INFO_MENU)));
+  EXPECT_FALSE(session.Now().Contains(Text(MSG_INFO_MENU)));
 }
 
 // --- The application code ----------------------------------------------------------
@@ -249,12 +252,12 @@ TEST_F(Information, AnAcceptedCodeAppliesItsPlan) {
   Script({Typed("202", LK_ENTER)});
   session.Run(enter_application_code);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].Contains(Text(331))) << shown[0].Dump();
-  EXPECT_TRUE(shown[0].Contains(Text(332)));
+  EXPECT_TRUE(shown[0].Contains(Text(MSG_CODE_DIALOG))) << shown[0].Dump();
+  EXPECT_TRUE(shown[0].Contains(Text(MSG_CODE_LABEL)));
   EXPECT_EQ(pf::number_of(pf::factory_form, Factory::APPLICATION_CODE), 202);
   EXPECT_EQ(pf::number_of(pf::factory_form, Factory::SERIAL_NUMBER), 400);
   EXPECT_TRUE(FactoryField(Factory::SERIAL_NUMBER).options & FIELD_OPT_PLAN_FIXED);
-  EXPECT_FALSE(session.Now().Contains(Text(331)));
+  EXPECT_FALSE(session.Now().Contains(Text(MSG_CODE_DIALOG)));
 
   // Another code takes the marks of the first away.
   Script({Typed("101", LK_ENTER)});

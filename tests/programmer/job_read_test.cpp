@@ -45,7 +45,7 @@ TEST_F(InitialMenuJobRead, AJobWithABadChecksumGives340AndTheMenuAgain) {
   EXPECT_TRUE(r.snapshots[0].Contains("BAD")) << r.snapshots[0].Dump();
   EXPECT_TRUE(r.snapshots[0].Contains(Text(personality::MSG_READ_JOB_LIST))) << r.snapshots[0].Dump();
   EXPECT_TRUE(r.snapshots[1].Contains(Text(personality::MSG_JOB_CORRUPT).substr(0, 20))) << r.snapshots[1].Dump();
-  EXPECT_TRUE(r.snapshots[2].Contains(Text(316))) << r.snapshots[2].Dump();
+  EXPECT_TRUE(r.snapshots[2].Contains(Text(MSG_INITIAL_MENU))) << r.snapshots[2].Dump();
 }
 
 TEST_F(InitialMenuJobRead, AGoodJobOpensTheEditor) {
@@ -55,8 +55,8 @@ TEST_F(InitialMenuJobRead, AGoodJobOpensTheEditor) {
                                                  }});
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_EQ(r.snapshots.size(), 3u);
-  EXPECT_EQ(r.snapshots[1].Row(24), Text(5)) << r.snapshots[1].Dump();
-  EXPECT_FALSE(r.snapshots[1].Contains(Text(316)));
+  EXPECT_EQ(r.snapshots[1].Row(24), Text(MSG_KEY_LINE)) << r.snapshots[1].Dump();
+  EXPECT_FALSE(r.snapshots[1].Contains(Text(MSG_INITIAL_MENU)));
 }
 
 TEST_F(InitialMenuJobRead, AnEmptyJobsTreeSaysNoJobsAndShowsTheMenuAgain) {
@@ -64,7 +64,7 @@ TEST_F(InitialMenuJobRead, AnEmptyJobsTreeSaysNoJobsAndShowsTheMenuAgain) {
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_EQ(r.snapshots.size(), 2u);
   EXPECT_TRUE(r.snapshots[0].Contains(Text(personality::MSG_NO_JOBS))) << r.snapshots[0].Dump();
-  EXPECT_TRUE(r.snapshots[1].Contains(Text(316)));
+  EXPECT_TRUE(r.snapshots[1].Contains(Text(MSG_INITIAL_MENU)));
 }
 
 }  // namespace

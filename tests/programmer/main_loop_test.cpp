@@ -1,5 +1,6 @@
 // The Initial Menu's choices and the loop over the form chain, with the
 // reads and the chain supplied by the test.
+#include "catalogue/radioprog.h"
 #include "program_fixture.h"
 #include "forms/messages.h"
 #include "platform/screen.h"
@@ -9,6 +10,8 @@
 #include <cstdio>
 
 namespace {
+
+using namespace radioprog_catalogue;
 
 using platform::LK_DOWN;
 using platform::LK_ENTER;
@@ -28,8 +31,8 @@ TEST_F(MainLoop, CorruptedRadioReadShowsItsMessageAndTheMenuAgain) {
   });
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_EQ(r.snapshots.size(), 2u);
-  EXPECT_TRUE(r.snapshots[0].Contains(Text(309).substr(0, 40))) << r.snapshots[0].Dump();
-  EXPECT_TRUE(r.snapshots[1].Contains(Text(316)));
+  EXPECT_TRUE(r.snapshots[0].Contains(Text(MSG_CORRUPTED).substr(0, 40))) << r.snapshots[0].Dump();
+  EXPECT_TRUE(r.snapshots[1].Contains(Text(MSG_INITIAL_MENU)));
 }
 
 TEST_F(MainLoop, NoReplyShowsItsMessage) {
@@ -37,7 +40,7 @@ TEST_F(MainLoop, NoReplyShowsItsMessage) {
     programmer::startup_parts().transfer_radio_image = [](int) { return 2; };
   });
   ASSERT_GE(r.snapshots.size(), 1u);
-  EXPECT_TRUE(r.snapshots[0].Contains(Text(310).substr(0, 40))) << r.snapshots[0].Dump();
+  EXPECT_TRUE(r.snapshots[0].Contains(Text(MSG_NO_REPLY).substr(0, 40))) << r.snapshots[0].Dump();
 }
 
 // The read from the Initial Menu over a pseudo-terminal whose radio hangs
@@ -52,9 +55,9 @@ TEST_F(MainLoop, AHangUpDuringTheReadShowsNoReplyWithTheReason) {
   });
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_EQ(r.snapshots.size(), 2u);
-  EXPECT_TRUE(r.snapshots[0].Contains(Text(310).substr(0, 40))) << r.snapshots[0].Dump();
+  EXPECT_TRUE(r.snapshots[0].Contains(Text(MSG_NO_REPLY).substr(0, 40))) << r.snapshots[0].Dump();
   EXPECT_TRUE(r.snapshots[0].Contains(": the line was hung up")) << r.snapshots[0].Dump();
-  EXPECT_TRUE(r.snapshots[1].Contains(Text(316)));
+  EXPECT_TRUE(r.snapshots[1].Contains(Text(MSG_INITIAL_MENU)));
 }
 
 TEST_F(MainLoop, AbandonedJobReadReturnsToTheMenu) {
@@ -63,7 +66,7 @@ TEST_F(MainLoop, AbandonedJobReadReturnsToTheMenu) {
   });
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_EQ(r.snapshots.size(), 1u);
-  EXPECT_TRUE(r.snapshots[0].Contains(Text(316)));
+  EXPECT_TRUE(r.snapshots[0].Contains(Text(MSG_INITIAL_MENU)));
 }
 
 TEST_F(MainLoop, SuccessfulReadLeadsToTheChainAndTheExitQuestion) {
@@ -79,7 +82,7 @@ TEST_F(MainLoop, SuccessfulReadLeadsToTheChainAndTheExitQuestion) {
   const harness::Snapshot& first = r.snapshots[0];
   // The title bar is gone, the first form of the chain is up and the
   // function-key line fills the last row.
-  EXPECT_EQ(first.Row(24), Text(5)) << first.Dump();
+  EXPECT_EQ(first.Row(24), Text(MSG_KEY_LINE)) << first.Dump();
   EXPECT_EQ(first.Class(24, 0), '2');
   EXPECT_TRUE(first.Contains("Key Function Selection"));
   EXPECT_FALSE(first.Contains(testprog::CODE_NUMBER));
@@ -133,12 +136,12 @@ TEST_F(MainLoop, StatusLineAlignsAndFillsInKeyNames) {
   forms::SetMessageCatalogue(texts, 9);
   programmer::show_status_line(24, 1, 6);
   std::string centred = "<F1> Help, <Esc> Exit";
-  EXPECT_EQ(session.Now().Text(24, (80 - static_cast<int>(centred.size())) / 2, static_cast<int>(centred.size())), centred);
+  EXPECT_EQ(session.Now().Text(MSG_DELAYED_ACK, (80 - static_cast<int>(centred.size())) / 2, static_cast<int>(centred.size())), centred);
   programmer::show_status_line(24, 0, 8, {5});
-  EXPECT_EQ(session.Now().Text(24, 2, 6), "left 5");
+  EXPECT_EQ(session.Now().Text(MSG_DELAYED_ACK, 2, 6), "left 5");
   programmer::show_status_line(23, 2, 7);
   std::string right = "<Enter> Select, <F1> Help, <Esc> Exit";
-  EXPECT_EQ(session.Now().Text(23, 80 - static_cast<int>(right.size()) - 2, static_cast<int>(right.size())), right);
+  EXPECT_EQ(session.Now().Text(MSG_ACKNOWLEDGE_23, 80 - static_cast<int>(right.size()) - 2, static_cast<int>(right.size())), right);
   programmer::show_status_line(23, 1, -1);
   EXPECT_EQ(session.Now().Row(23), std::string(80, '\xB0'));
   forms::SetMessageCatalogue(nullptr, 0);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalogue/radioprog.h"
 #include "forms/help.h"
 #include "forms/messages.h"
 #include "personality/codec.h"
@@ -23,6 +24,8 @@
 #include "radio_sim.h"
 
 namespace {
+
+using namespace radioprog_catalogue;
 
 namespace pf = personality;
 using namespace programmer;
@@ -146,7 +149,7 @@ TEST_F(Menus, FileMenuItemsRunTheirJobOperationAndTheMenuShowsAgainOnThatItem) {
     session.Run(run_file_menu);
     EXPECT_EQ(calls, std::vector<std::string>{c.call});
     ASSERT_EQ(shown.size(), 2u) << c.call;
-    EXPECT_TRUE(shown[1].Contains(Text(300))) << shown[1].Dump();
+    EXPECT_TRUE(shown[1].Contains(Text(MSG_FILE_MENU))) << shown[1].Dump();
     EXPECT_TRUE(Highlighted(shown[1], Text(c.item))) << shown[1].Dump();
     EXPECT_EQ(platform::GetFirstListItem(), callers);
     EXPECT_EQ(forms::HelpStackCount(), help);
@@ -192,9 +195,9 @@ TEST_P(EepromMenuResults, ShowTheirMessageAndTheMenuAgain) {
     EXPECT_TRUE(shown[1].Contains(Text(c.message).substr(0, 30))) << shown[1].Dump();
   }
   const harness::Snapshot& menu = shown.back();
-  EXPECT_TRUE(menu.Contains(Text(304))) << menu.Dump();
+  EXPECT_TRUE(menu.Contains(Text(MSG_EEPROM_MENU))) << menu.Dump();
   EXPECT_TRUE(Highlighted(menu, Text(c.mode == pf::TRANSFER_READ ? 302 : 303))) << menu.Dump();
-  EXPECT_FALSE(menu.Contains(Text(311).substr(0, 30)));
+  EXPECT_FALSE(menu.Contains(Text(MSG_ERROR_HAS_OCCURRED_DURING_DATA).substr(0, 30)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,7 +217,7 @@ TEST_F(Menus, ANoReplyNamesTheLeadsReason) {
   Script({Keys({LK_ENTER})});
   session.Run(run_eeprom_menu);
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_TRUE(shown[1].Contains(Text(310).substr(0, 30))) << shown[1].Dump();
+  EXPECT_TRUE(shown[1].Contains(Text(MSG_NO_REPLY).substr(0, 30))) << shown[1].Dump();
   EXPECT_TRUE(shown[1].Contains("No such file or directory")) << shown[1].Dump();
 }
 
@@ -304,17 +307,17 @@ TEST_P(FailedWrite, SaysPartlyProgrammedOnlyOnceTheRadioTookAByte) {
   session.Run(run_eeprom_menu);
   ASSERT_EQ(shown.size(), 4u);  // the menu, the box, the menu, the menu after the good write
 
-  std::string expected = Text(310);
+  std::string expected = Text(MSG_NO_REPLY);
   if (c.lead_pulled) expected += " " + device.OpenedPath() + ": the line was hung up";
   if (c.partly) expected += " " + LibraryText(platform::LIB_PARTLY_PROGRAMMED);
   expected += " " + LibraryText(platform::LIB_CONTINUE);
-  EXPECT_EQ(shown[1].BoxWords(Text(310).substr(0, 20)), expected) << shown[1].Dump();
+  EXPECT_EQ(shown[1].BoxWords(Text(MSG_NO_REPLY).substr(0, 20)), expected) << shown[1].Dump();
   EXPECT_EQ(shown[1].Contains("partly programmed"), c.partly) << shown[1].Dump();
   EXPECT_EQ(values_after_failure, values);
   EXPECT_EQ(image_after_failure.bytes, image.bytes);
 
-  EXPECT_TRUE(Highlighted(shown[3], Text(303))) << shown[3].Dump();
-  EXPECT_FALSE(shown[3].Contains(Text(310).substr(0, 20))) << shown[3].Dump();
+  EXPECT_TRUE(Highlighted(shown[3], Text(MSG_WRITE_EEPROM))) << shown[3].Dump();
+  EXPECT_FALSE(shown[3].Contains(Text(MSG_NO_REPLY).substr(0, 20))) << shown[3].Dump();
   const size_t n = image.size_in_use();
   EXPECT_TRUE(std::equal(image.bytes.begin(), image.bytes.begin() + static_cast<long>(n), good_radio.Memory().begin()));
 }
@@ -343,7 +346,7 @@ TEST_F(WriteFailures, AFailedReadIsNeverPartlyProgrammed) {
   session.Run(run_eeprom_menu);
   ASSERT_EQ(shown.size(), 5u);  // the menu, the write's box, the menu, the read's box, the menu
   EXPECT_TRUE(shown[1].Contains("partly programmed")) << shown[1].Dump();
-  EXPECT_EQ(shown[3].BoxWords(Text(310).substr(0, 20)), Text(310) + " " + LibraryText(platform::LIB_CONTINUE))
+  EXPECT_EQ(shown[3].BoxWords(Text(MSG_NO_REPLY).substr(0, 20)), Text(MSG_NO_REPLY) + " " + LibraryText(platform::LIB_CONTINUE))
       << shown[3].Dump();
   EXPECT_EQ(radio.Exchanges(), AtImageByte(100) + 3 + 3 * 50 + 1);
 }
@@ -401,7 +404,7 @@ TEST_F(Menus, AMaskFourRadioWithMaskSixOptionsAsksAndTheAnswerDecides) {
     ASSERT_EQ(shown.size(), 2u) << "the menu closed after the box";
     const harness::Snapshot& box = shown[1];
     for (int n : {436, 435, 433, 434}) EXPECT_TRUE(box.Contains(Text(n).substr(0, 20))) << n << box.Dump();
-    EXPECT_TRUE(Highlighted(box, Text(433)));
+    EXPECT_TRUE(Highlighted(box, Text(MSG_RETURN_TO_EDIT)));
     EXPECT_EQ(ScanChannel2(), "0");
     EXPECT_TRUE(std::all_of(radio.Memory().begin(), radio.Memory().end(), [](uint8_t b) { return b == 0xFF; }));
   }
@@ -409,8 +412,8 @@ TEST_F(Menus, AMaskFourRadioWithMaskSixOptionsAsksAndTheAnswerDecides) {
   Script({Keys({LK_DOWN, LK_ENTER}), Keys({LK_DOWN, LK_ENTER}), Keys({LK_ENTER})});
   session.Run(run_eeprom_menu);
   ASSERT_EQ(shown.size(), 4u);
-  EXPECT_TRUE(shown[2].Contains(Text(304))) << shown[2].Dump();
-  EXPECT_TRUE(Highlighted(shown[2], Text(303)));
+  EXPECT_TRUE(shown[2].Contains(Text(MSG_EEPROM_MENU))) << shown[2].Dump();
+  EXPECT_TRUE(Highlighted(shown[2], Text(MSG_WRITE_EEPROM)));
   EXPECT_EQ(ScanChannel2(), "");
   const size_t n = pf::eeprom_image.size_in_use();
   EXPECT_TRUE(std::equal(pf::eeprom_image.bytes.begin(), pf::eeprom_image.bytes.begin() + static_cast<long>(n),
@@ -450,7 +453,7 @@ TEST_F(Menus, ARadioReadAndWrittenBackHoldsTheSameChannelsAndValidChecksums) {
   Script({Keys({LK_ENTER}), Keys({LK_DOWN, LK_ENTER})});
   session.Run(run_eeprom_menu);
   ASSERT_EQ(shown.size(), 3u);  // the menu, again after the read, again after the write
-  for (const harness::Snapshot& s : shown) EXPECT_FALSE(s.Contains(Text(310).substr(0, 30))) << s.Dump();
+  for (const harness::Snapshot& s : shown) EXPECT_FALSE(s.Contains(Text(MSG_NO_REPLY).substr(0, 30))) << s.Dump();
   const auto [held, sent] = pty->WithRadio([](testradio::SimulatedRadio& r) {
     std::vector<uint8_t> to_radio;
     for (const testradio::WireByte& w : r.Trace())
@@ -511,9 +514,9 @@ TEST_F(EepromMenuProgram, FFourWriteEepromDataWritesTheRadio) {
       });
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_EQ(r.snapshots.size(), 5u);
-  EXPECT_TRUE(r.snapshots[1].Contains(Text(304))) << r.snapshots[1].Dump();
-  EXPECT_TRUE(Highlighted(r.snapshots[2], Text(303))) << r.snapshots[2].Dump();  // the menu again, no message
-  EXPECT_FALSE(r.snapshots[2].Contains(Text(310).substr(0, 30)));
+  EXPECT_TRUE(r.snapshots[1].Contains(Text(MSG_EEPROM_MENU))) << r.snapshots[1].Dump();
+  EXPECT_TRUE(Highlighted(r.snapshots[2], Text(MSG_WRITE_EEPROM))) << r.snapshots[2].Dump();  // the menu again, no message
+  EXPECT_FALSE(r.snapshots[2].Contains(Text(MSG_NO_REPLY).substr(0, 30)));
 
   testradio::Eeprom original{};
   std::string error;

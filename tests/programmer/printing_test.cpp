@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "personality/forms.h"
 #include "platform/bios.h"
@@ -20,6 +21,8 @@
 #include "programmer/radioprog.h"
 
 namespace {
+
+using namespace radioprog_catalogue;
 
 namespace pf = personality;
 using platform::FakePrinter;
@@ -148,8 +151,8 @@ TEST_F(Printing, JobSummaryPrintsTheHeaderSectionsAndChannelRows) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
   ASSERT_GE(lines.size(), 6u);
-  EXPECT_EQ(lines[0], Text(2) + " " + Text(3) + "   " + Text(352));
-  EXPECT_EQ(lines[1], Text(353));
+  EXPECT_EQ(lines[0], Text(MSG_TITLE) + " " + Text(MSG_VERSION) + "   " + Text(MSG_PROGRAMMER));
+  EXPECT_EQ(lines[1], Text(MSG_NOTICE));
   EXPECT_EQ(lines[2], testprog::CODE_NUMBER);
   EXPECT_EQ(lines[3], "ZLP S/N: 4001");
   EXPECT_EQ(lines[4], "");
@@ -252,7 +255,7 @@ TEST_F(Printing, FailedSecondOpenEndsThePrintoutAsNotReady) {
     EXPECT_EQ(fresh.Printed(), "\r\n");
     EXPECT_EQ(platform::GetLpt1Timeout(), 20);
   }
-  EXPECT_EQ(platform::Screen().RowText(24), Text(5)) << "the key line is back";
+  EXPECT_EQ(platform::Screen().RowText(24), Text(MSG_KEY_LINE)) << "the key line is back";
 }
 
 TEST_F(Printing, FaultMidSummaryIsReportedOnceAndTheStreamClosed) {
@@ -320,12 +323,12 @@ TEST_F(ScreenPrintout, PrintsEveryFormScreenTwoAPageWithItsPauses) {
     EXPECT_TRUE(screen_has(0, p == 0 ? percent : *firsts[p]->title)) << "page " << p + 1;
     EXPECT_TRUE(screen_has(25 + first_blanks, *seconds[p]->title)) << "page " << p + 1;
     for (size_t i = 0; i < 25; ++i) EXPECT_EQ(lines[i].size(), 80u);
-    EXPECT_EQ(lines[24], Text(389));
+    EXPECT_EQ(lines[24], Text(MSG_PRINTING));
     for (size_t i = 25; i < 25 + first_blanks; ++i) EXPECT_EQ(lines[i], "");
     for (size_t i = 50 + first_blanks; i < lines.size(); ++i) EXPECT_EQ(lines[i], "");
   }
   EXPECT_NE(pages[0].find(percent), std::string::npos);
-  EXPECT_EQ(Lines(pages[5])[1], Text(372));
+  EXPECT_EQ(Lines(pages[5])[1], Text(MSG_CHANNEL_TITLE));
 
   // Every screen line is the screen's row as it stood, character for
   // character, row 0 to 24, ten screens.
@@ -340,7 +343,7 @@ TEST_F(ScreenPrintout, PrintsEveryFormScreenTwoAPageWithItsPauses) {
   EXPECT_EQ(clock.sleeps, pauses);
   for (int t : timeouts) EXPECT_EQ(t, 1);
   EXPECT_EQ(platform::GetLpt1Timeout(), 20);
-  EXPECT_EQ(platform::Screen().RowText(24), Text(5));
+  EXPECT_EQ(platform::Screen().RowText(24), Text(MSG_KEY_LINE));
   for (const forms::FormRecord* form : firsts) EXPECT_EQ(form->window, platform::NO_WINDOW) << "windows left as found";
 }
 
@@ -392,7 +395,7 @@ TEST_F(ScreenPrintout, FaultStopsAtTheFirstFailedLine) {
   // the second screen: 26 pauses.
   EXPECT_EQ(clock.sleeps, std::vector<int64_t>(26, PauseMs(programmer::LINE_PAUSE_TICKS)));
   EXPECT_EQ(platform::GetLpt1Timeout(), 20);
-  EXPECT_EQ(platform::Screen().RowText(24), Text(5));
+  EXPECT_EQ(platform::Screen().RowText(24), Text(MSG_KEY_LINE));
 }
 
 TEST(WaitTicks, SleepsUntilTheTicksHavePassedAcrossMidnight) {

@@ -2,11 +2,14 @@
 #include <filesystem>
 #include <map>
 
+#include "catalogue/radioprog.h"
 #include "program_fixture.h"
 #include "personality/image.h"
 #include "platform/screen.h"
 
 namespace {
+
+using namespace radioprog_catalogue;
 
 using platform::LK_DOWN;
 using platform::LK_ENTER;
@@ -29,22 +32,22 @@ TEST_F(Radioprog, StartScreenThenTitleBarAndInitialMenuThenEscEndsWithStatusZero
   bool start_screen = false;
   for (const harness::Snapshot& f : r.frames)
     start_screen = start_screen || (f.Row(0).rfind(std::string("ZLP WQ530  ") + testprog::VERSION, 0) == 0 &&
-                                    f.Row(1).rfind(Text(352), 0) == 0 && f.Row(2).rfind(Text(353), 0) == 0);
+                                    f.Row(1).rfind(Text(MSG_PROGRAMMER), 0) == 0 && f.Row(2).rfind(Text(MSG_NOTICE), 0) == 0);
   EXPECT_TRUE(start_screen);
   ASSERT_EQ(r.snapshots.size(), 2u);
   const harness::Snapshot& menu = r.snapshots[0];
-  EXPECT_EQ(menu.Text(1, 2, 16), std::string("ZLP WQ530  ") + testprog::VERSION) << menu.Dump();
-  EXPECT_EQ(menu.Text(2, 2, 14), testprog::CODE_NUMBER);
+  EXPECT_EQ(menu.Text(MSG_UNUSED_1, 2, 16), std::string("ZLP WQ530  ") + testprog::VERSION) << menu.Dump();
+  EXPECT_EQ(menu.Text(MSG_TITLE, 2, 14), testprog::CODE_NUMBER);
   EXPECT_EQ(menu.Class(2, 2), '2');
   EXPECT_TRUE(menu.Contains("09:00:01"));
-  EXPECT_TRUE(menu.Contains(Text(316)));
-  int item = menu.Find(Text(354));
+  EXPECT_TRUE(menu.Contains(Text(MSG_INITIAL_MENU)));
+  int item = menu.Find(Text(MSG_READ_RADIO));
   ASSERT_GE(item, 0);
-  EXPECT_EQ(menu.Find(Text(355)), item + 1);
+  EXPECT_EQ(menu.Find(Text(MSG_READ_ORDER_OR_JOB)), item + 1);
   EXPECT_TRUE(r.snapshots[1].Contains("09:00:03"));  // the clock runs while the menu waits
   // Esc in the Initial Menu: no function-key line, no exit question.
   for (const harness::Snapshot& f : r.frames) EXPECT_FALSE(f.Contains("F1-Help"));
-  EXPECT_FALSE(r.final_screen.Contains(Text(354)));
+  EXPECT_FALSE(r.final_screen.Contains(Text(MSG_READ_RADIO)));
 }
 
 TEST_F(Radioprog, HelpKeyOnTheInitialMenuShowsItsTopic) {
@@ -93,7 +96,7 @@ TEST_P(SignalFiles, BadSignalFilesEndTheProgramWithItsMessageAndStatusZero) {
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_EQ(r.snapshots.size(), 1u);
   EXPECT_TRUE(r.snapshots[0].Contains(Text(GetParam().message).substr(0, 40))) << r.snapshots[0].Dump();
-  EXPECT_FALSE(r.snapshots[0].Contains(Text(316)));
+  EXPECT_FALSE(r.snapshots[0].Contains(Text(MSG_INITIAL_MENU)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,7 +182,7 @@ TEST_F(Radioprog, MissingHelpFileIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_EQ(r.snapshots.size(), 2u);
   EXPECT_TRUE(r.snapshots[0].Contains("WQ530HLP.HLP")) << r.snapshots[0].Dump();
-  EXPECT_TRUE(r.snapshots[1].Contains(Text(316)));
+  EXPECT_TRUE(r.snapshots[1].Contains(Text(MSG_INITIAL_MENU)));
 }
 
 struct DriveCase {
