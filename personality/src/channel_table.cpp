@@ -34,19 +34,19 @@ constexpr Masked FREQUENCY{"NNNLNNNNN", "000.00000", "00000000"};
 // The fields of visible row 0; the other rows are the same three lines
 // further down, with their own channel number.
 constexpr std::array<FieldDef, CHANNEL_ROW_FIELDS> ROW_FIELDS = {{
-    {CH_NUMBER, NONE, {}, {LINE_A, 1}, 3, 0x09, NONE, Int{1}},
-    {CH_RX_VALID, MSG_RX, {LINE_A, 5}, {LINE_A, 10}, 3, 0x00, 22, NO_YES},
-    {CH_RX_FREQUENCY, MSG_EMPTY, {LINE_A, 16}, {LINE_A, 16}, 10, 0x18, 23, FREQUENCY},
-    {CH_RX_LOCKOUT, MSG_EMPTY, {LINE_A, 26}, {LINE_A, 29}, 3, 0x18, 24, NO_YES},
-    {CH_RX_CTCSS, MSG_EMPTY, {LINE_A, 34}, {LINE_A, 36}, 1, 0x18, 25, Char{}},
-    {CH_TX_VALID, MSG_TX, {LINE_B, 5}, {LINE_B, 10}, 3, 0x18, 26, NO_YES},
-    {CH_TX_FREQUENCY, NONE, {}, {LINE_B, 16}, 10, 0x18, 27, FREQUENCY},
-    {CH_TX_LOCKOUT, NONE, {}, {LINE_B, 29}, 3, 0x18, 28, NO_YES},
-    {CH_TX_CTCSS, NONE, {}, {LINE_B, 36}, 1, 0x18, 29, Char{}},
-    {CH_SELCALL, MSG_SELCALL, {LINE_A, 43}, {LINE_A, 52}, 3, 0x18, 30, NO_YES},
-    {CH_COMMUNITY_REPEATER, MSG_COMM_REPEATER, {LINE_A, 58}, {LINE_A, 74}, 3, 0x18, 31, NO_YES},
-    {CH_POWER, MSG_POWER, {LINE_B, 43}, {LINE_B, 52}, 4, 0x18, 32, Toggle{MSG_LOW, MSG_HIGH}},
-    {CH_VALID_SCAN, MSG_VALID_SCAN_CH, {LINE_B, 58}, {LINE_B, 74}, 3, 0x18, 33, NO_YES},
+    {CH_NUMBER, NONE, {}, {LINE_A, 1}, 3, SKIPPED | forms::FIELD_OPT_RIGHT, NONE, Int{1}},
+    {CH_RX_VALID, MSG_RX, {LINE_A, 5}, {LINE_A, 10}, 3, OPEN, 22, NO_YES},
+    {CH_RX_FREQUENCY, MSG_EMPTY, {LINE_A, 16}, {LINE_A, 16}, 10, DISABLED, 23, FREQUENCY},
+    {CH_RX_LOCKOUT, MSG_EMPTY, {LINE_A, 26}, {LINE_A, 29}, 3, DISABLED, 24, NO_YES},
+    {CH_RX_CTCSS, MSG_EMPTY, {LINE_A, 34}, {LINE_A, 36}, 1, DISABLED, 25, Char{}},
+    {CH_TX_VALID, MSG_TX, {LINE_B, 5}, {LINE_B, 10}, 3, DISABLED, 26, NO_YES},
+    {CH_TX_FREQUENCY, NONE, {}, {LINE_B, 16}, 10, DISABLED, 27, FREQUENCY},
+    {CH_TX_LOCKOUT, NONE, {}, {LINE_B, 29}, 3, DISABLED, 28, NO_YES},
+    {CH_TX_CTCSS, NONE, {}, {LINE_B, 36}, 1, DISABLED, 29, Char{}},
+    {CH_SELCALL, MSG_SELCALL, {LINE_A, 43}, {LINE_A, 52}, 3, DISABLED, 30, NO_YES},
+    {CH_COMMUNITY_REPEATER, MSG_COMM_REPEATER, {LINE_A, 58}, {LINE_A, 74}, 3, DISABLED, 31, NO_YES},
+    {CH_POWER, MSG_POWER, {LINE_B, 43}, {LINE_B, 52}, 4, DISABLED, 32, Toggle{MSG_LOW, MSG_HIGH}},
+    {CH_VALID_SCAN, MSG_VALID_SCAN_CH, {LINE_B, 58}, {LINE_B, 74}, 3, DISABLED, 33, NO_YES},
 }};
 
 constexpr bool row_options_are_initial_states() {
@@ -60,7 +60,7 @@ static_assert(rows_in_order(ROW_FIELDS), "the row's columns stand in ChannelMemb
 
 constexpr std::array<FieldDef, CHANNEL_TABLE_FIELD_COUNT> channel_table_fields() {
   std::array<FieldDef, CHANNEL_TABLE_FIELD_COUNT> fields{{
-      heading(CHANNEL_TABLE_HEADING, MSG_HEADING, {0, 1}, {0, 0}, 0x08),
+      heading(CHANNEL_TABLE_HEADING, MSG_HEADING, {0, 1}, {0, 0}, SKIPPED),
   }};
   for (int r = 0; r < VISIBLE_CHANNEL_ROWS; ++r) {
     const auto down = static_cast<uint8_t>(ROW_PITCH * r);

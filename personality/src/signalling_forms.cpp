@@ -30,13 +30,13 @@ constexpr ListDef TONE_SETS{TONE_SET_ITEMS, 0};
 
 constexpr uint8_t D_PERIODS = 0, D_SETS = 1;
 constexpr ListDef DECODE_LISTS[] = {TONE_PERIODS, TONE_SETS};
-constexpr Options D_RESPONSE = below_2_hidden(0x18);
+constexpr Options D_RESPONSE = below_2_hidden(DISABLED);
 
 constexpr FieldDef DECODE_FIELDS[] = {
-    {DecodeField::INDIVIDUAL_IDENTITY, MSG_INDIV_DECODE_IDENTITY, {0, 20}, {0, 43}, 9, 0x18, 49, Text{9, UPPER}},
-    {DecodeField::GROUP_IDENTITY, MSG_GROUP_DECODE_IDENTITY, {1, 20}, {1, 43}, 9, 0x18, 79, Text{9, UPPER}},
-    {DecodeField::RESET_IDENTITY, MSG_RESET_DECODE_IDENTITY, {2, 20}, {2, 43}, 9, 0x18, 80, Text{9, UPPER}},
-    {DecodeField::TONE_PERIOD, MSG_DECODE_TONE_PERIOD, {4, 20}, {4, 43}, 15, 0x18, 50, List{D_PERIODS}},
+    {DecodeField::INDIVIDUAL_IDENTITY, MSG_INDIV_DECODE_IDENTITY, {0, 20}, {0, 43}, 9, DISABLED, 49, Text{9, UPPER}},
+    {DecodeField::GROUP_IDENTITY, MSG_GROUP_DECODE_IDENTITY, {1, 20}, {1, 43}, 9, DISABLED, 79, Text{9, UPPER}},
+    {DecodeField::RESET_IDENTITY, MSG_RESET_DECODE_IDENTITY, {2, 20}, {2, 43}, 9, DISABLED, 80, Text{9, UPPER}},
+    {DecodeField::TONE_PERIOD, MSG_DECODE_TONE_PERIOD, {4, 20}, {4, 43}, 15, DISABLED, 50, List{D_PERIODS}},
     {DecodeField::TONE_SET, MSG_DECODE_TONE_SET, {5, 20}, {5, 43}, 15, D_RESPONSE, 51, List{D_SETS}},
     heading(DecodeField::RESPONSES_HEADING, MSG_INDIV_DECODE_RESPONSES_GROUP_DECODE, {7, 1}, {7, 0}, D_RESPONSE),
     // Individual decode responses.
@@ -79,32 +79,32 @@ static_assert(lists_fit(DECODE_FIELDS, std::size(DECODE_LISTS)));
 
 constexpr uint8_t E_PERIODS = 0, E_SETS = 1;
 constexpr ListDef ENCODE_LISTS[] = {TONE_PERIODS, TONE_SETS};
-constexpr Options E_OPTION = below_2_hidden(0x18);
+constexpr Options E_OPTION = below_2_hidden(DISABLED);
 
 // Seven encode identities, each with its tone period and queueing.
 constexpr FieldDef ENCODE_FIELDS[] = {
-    heading(EncodeField::HEADING, MSG_ENCODE_TYPE_IDENTITY_TONE_PERIOD_104, {1, 2}, {1, 0}, 0x08),
-    {EncodeField::INDIVIDUAL_IDENTITY_1, MSG_INDIVIDUAL_IDENTITY_1, {3, 2}, {3, 40}, 11, 0x18, 78, Text{11, UPPER}},
-    {EncodeField::INDIVIDUAL_IDENTITY_1_TONE_PERIOD, MSG_EMPTY, {3, 55}, {3, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {EncodeField::INDIVIDUAL_IDENTITY_1_QUEUEING, MSG_EMPTY, {3, 70}, {3, 71}, 3, 0x18, 88, NO_YES},
-    {EncodeField::INDIVIDUAL_IDENTITY_2, MSG_INDIVIDUAL_IDENTITY_2, {4, 2}, {4, 40}, 11, 0x18, 81, Text{11, UPPER}},
-    {EncodeField::INDIVIDUAL_IDENTITY_2_TONE_PERIOD, MSG_EMPTY, {4, 55}, {4, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {EncodeField::INDIVIDUAL_IDENTITY_2_QUEUEING, MSG_EMPTY, {4, 70}, {4, 71}, 3, 0x18, 88, NO_YES},
-    {EncodeField::INDIVIDUAL_IDENTITY_3, MSG_INDIVIDUAL_IDENTITY_3, {5, 2}, {5, 40}, 11, 0x18, 82, Text{11, UPPER}},
-    {EncodeField::INDIVIDUAL_IDENTITY_3_TONE_PERIOD, MSG_EMPTY, {5, 55}, {5, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {EncodeField::INDIVIDUAL_IDENTITY_3_QUEUEING, MSG_EMPTY, {5, 70}, {5, 71}, 3, 0x18, 88, NO_YES},
-    {EncodeField::EMERGENCY_IDENTITY_1, MSG_EMERGENCY_IDENTITY_1, {6, 2}, {6, 40}, 11, 0x18, 83, Text{11, UPPER}},
-    {EncodeField::EMERGENCY_IDENTITY_1_TONE_PERIOD, MSG_EMPTY, {6, 55}, {6, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {EncodeField::EMERGENCY_IDENTITY_1_QUEUEING, MSG_EMPTY, {6, 70}, {6, 71}, 3, 0x18, 88, NO_YES},
-    {EncodeField::EMERGENCY_IDENTITY_2, MSG_EMERGENCY_IDENTITY_2, {7, 2}, {7, 40}, 11, 0x18, 84, Text{11, UPPER}},
-    {EncodeField::EMERGENCY_IDENTITY_2_TONE_PERIOD, MSG_EMPTY, {7, 55}, {7, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {EncodeField::EMERGENCY_IDENTITY_2_QUEUEING, MSG_EMPTY, {7, 70}, {7, 71}, 3, 0x18, 88, NO_YES},
-    {EncodeField::INDIVIDUAL_CALL_ACK, MSG_INDIVIDUAL_CALL_ACKNOWLEDGE, {8, 2}, {8, 40}, 11, 0x18, 85, Text{11, UPPER}},
-    {EncodeField::INDIVIDUAL_CALL_ACK_TONE_PERIOD, MSG_EMPTY, {8, 55}, {8, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {EncodeField::INDIVIDUAL_CALL_ACK_QUEUEING, MSG_EMPTY, {8, 70}, {8, 71}, 3, 0x18, 88, NO_YES},
-    {EncodeField::RESET_CALL_ACK, MSG_RESET_CALL_ACKNOWLEDGE, {9, 2}, {9, 40}, 11, 0x18, 86, Text{11, UPPER}},
-    {EncodeField::RESET_CALL_ACK_TONE_PERIOD, MSG_EMPTY, {9, 55}, {9, 57}, 8, 0x18, 87, List{E_PERIODS}},
-    {EncodeField::RESET_CALL_ACK_QUEUEING, MSG_EMPTY, {9, 70}, {9, 71}, 3, 0x18, 88, NO_YES},
+    heading(EncodeField::HEADING, MSG_ENCODE_TYPE_IDENTITY_TONE_PERIOD_104, {1, 2}, {1, 0}, SKIPPED),
+    {EncodeField::INDIVIDUAL_IDENTITY_1, MSG_INDIVIDUAL_IDENTITY_1, {3, 2}, {3, 40}, 11, DISABLED, 78, Text{11, UPPER}},
+    {EncodeField::INDIVIDUAL_IDENTITY_1_TONE_PERIOD, MSG_EMPTY, {3, 55}, {3, 57}, 8, DISABLED, 87, List{E_PERIODS}},
+    {EncodeField::INDIVIDUAL_IDENTITY_1_QUEUEING, MSG_EMPTY, {3, 70}, {3, 71}, 3, DISABLED, 88, NO_YES},
+    {EncodeField::INDIVIDUAL_IDENTITY_2, MSG_INDIVIDUAL_IDENTITY_2, {4, 2}, {4, 40}, 11, DISABLED, 81, Text{11, UPPER}},
+    {EncodeField::INDIVIDUAL_IDENTITY_2_TONE_PERIOD, MSG_EMPTY, {4, 55}, {4, 57}, 8, DISABLED, 87, List{E_PERIODS}},
+    {EncodeField::INDIVIDUAL_IDENTITY_2_QUEUEING, MSG_EMPTY, {4, 70}, {4, 71}, 3, DISABLED, 88, NO_YES},
+    {EncodeField::INDIVIDUAL_IDENTITY_3, MSG_INDIVIDUAL_IDENTITY_3, {5, 2}, {5, 40}, 11, DISABLED, 82, Text{11, UPPER}},
+    {EncodeField::INDIVIDUAL_IDENTITY_3_TONE_PERIOD, MSG_EMPTY, {5, 55}, {5, 57}, 8, DISABLED, 87, List{E_PERIODS}},
+    {EncodeField::INDIVIDUAL_IDENTITY_3_QUEUEING, MSG_EMPTY, {5, 70}, {5, 71}, 3, DISABLED, 88, NO_YES},
+    {EncodeField::EMERGENCY_IDENTITY_1, MSG_EMERGENCY_IDENTITY_1, {6, 2}, {6, 40}, 11, DISABLED, 83, Text{11, UPPER}},
+    {EncodeField::EMERGENCY_IDENTITY_1_TONE_PERIOD, MSG_EMPTY, {6, 55}, {6, 57}, 8, DISABLED, 87, List{E_PERIODS}},
+    {EncodeField::EMERGENCY_IDENTITY_1_QUEUEING, MSG_EMPTY, {6, 70}, {6, 71}, 3, DISABLED, 88, NO_YES},
+    {EncodeField::EMERGENCY_IDENTITY_2, MSG_EMERGENCY_IDENTITY_2, {7, 2}, {7, 40}, 11, DISABLED, 84, Text{11, UPPER}},
+    {EncodeField::EMERGENCY_IDENTITY_2_TONE_PERIOD, MSG_EMPTY, {7, 55}, {7, 57}, 8, DISABLED, 87, List{E_PERIODS}},
+    {EncodeField::EMERGENCY_IDENTITY_2_QUEUEING, MSG_EMPTY, {7, 70}, {7, 71}, 3, DISABLED, 88, NO_YES},
+    {EncodeField::INDIVIDUAL_CALL_ACK, MSG_INDIVIDUAL_CALL_ACKNOWLEDGE, {8, 2}, {8, 40}, 11, DISABLED, 85, Text{11, UPPER}},
+    {EncodeField::INDIVIDUAL_CALL_ACK_TONE_PERIOD, MSG_EMPTY, {8, 55}, {8, 57}, 8, DISABLED, 87, List{E_PERIODS}},
+    {EncodeField::INDIVIDUAL_CALL_ACK_QUEUEING, MSG_EMPTY, {8, 70}, {8, 71}, 3, DISABLED, 88, NO_YES},
+    {EncodeField::RESET_CALL_ACK, MSG_RESET_CALL_ACKNOWLEDGE, {9, 2}, {9, 40}, 11, DISABLED, 86, Text{11, UPPER}},
+    {EncodeField::RESET_CALL_ACK_TONE_PERIOD, MSG_EMPTY, {9, 55}, {9, 57}, 8, DISABLED, 87, List{E_PERIODS}},
+    {EncodeField::RESET_CALL_ACK_QUEUEING, MSG_EMPTY, {9, 70}, {9, 71}, 3, DISABLED, 88, NO_YES},
     heading(EncodeField::OPTIONS_HEADING, MSG_SIGNALLING_OPTIONS, {11, 2}, {11, 0}, E_OPTION),
     {EncodeField::TONE_SET, MSG_ENCODE_TONE_SET, {13, 2}, {13, 24}, 15, E_OPTION, 89, List{E_SETS}},
     {EncodeField::LEAD_IN_DELAY, MSG_LEAD_IN, {15, 2}, {15, 24}, 5, E_OPTION, 90, Int{600}},
@@ -124,15 +124,15 @@ static_assert(lists_fit(ENCODE_FIELDS, std::size(ENCODE_LISTS)));
 constexpr uint8_t M_ANI = 0;
 constexpr uint8_t ANI_DISABLED = 3;
 constexpr ListDef MICROPHONE_LISTS[] = {{ANI_MODE_ITEMS}};
-constexpr Options M_RESPONSE = below_2_hidden(0x00);
+constexpr Options M_RESPONSE = below_2_hidden(OPEN);
 
 constexpr FieldDef MICROPHONE_FIELDS[] = {
-    yes_no(MicrophoneField::TX_INHIBIT, MSG_ENABLE_TX_INHIBIT, {1, 4}, {1, 26}, 0x00, 145),
-    {MicrophoneField::TX_LIMIT_TIMER, MSG_TX_LIMIT_TIMER_SECS, {3, 2}, {3, 26}, 4, 0x00, 113, Int{}},
-    {MicrophoneField::RE_PTT_LIMIT_TIMER, MSG_RE_PTT_LIMIT_TIMER_SECS, {4, 2}, {4, 26}, 4, 0x00, 114, Int{}},
-    {MicrophoneField::TIMED_ANI_TIMER, MSG_TIMED_ANI_TIMER_SECS, {1, 45}, {1, 67}, 4, 0x18, 115, Int{}},
-    {MicrophoneField::CONVERSATION_TIMER, MSG_CONVERSATION_TIMER_SECS, {3, 43}, {3, 67}, 4, 0x00, 166, Int{}},
-    {MicrophoneField::RE_CONVERSATION_TIMER, MSG_RE_CONVERSATION_TIMER_SECS, {4, 43}, {4, 67}, 4, 0x00, 167, Int{}},
+    yes_no(MicrophoneField::TX_INHIBIT, MSG_ENABLE_TX_INHIBIT, {1, 4}, {1, 26}, OPEN, 145),
+    {MicrophoneField::TX_LIMIT_TIMER, MSG_TX_LIMIT_TIMER_SECS, {3, 2}, {3, 26}, 4, OPEN, 113, Int{}},
+    {MicrophoneField::RE_PTT_LIMIT_TIMER, MSG_RE_PTT_LIMIT_TIMER_SECS, {4, 2}, {4, 26}, 4, OPEN, 114, Int{}},
+    {MicrophoneField::TIMED_ANI_TIMER, MSG_TIMED_ANI_TIMER_SECS, {1, 45}, {1, 67}, 4, DISABLED, 115, Int{}},
+    {MicrophoneField::CONVERSATION_TIMER, MSG_CONVERSATION_TIMER_SECS, {3, 43}, {3, 67}, 4, OPEN, 166, Int{}},
+    {MicrophoneField::RE_CONVERSATION_TIMER, MSG_RE_CONVERSATION_TIMER_SECS, {4, 43}, {4, 67}, 4, OPEN, 167, Int{}},
     heading(MicrophoneField::CRADLE_HEADING, MSG_REMOVE_CRADLE_RESPONSES_REPLACE_CRADLE, {6, 2}, {6, 0}, M_RESPONSE),
     // Remove cradle.
     {MicrophoneField::REMOVE_CRADLE_SEND_ANI, MSG_SEND_CRADLE_ANI_119, {8, 4}, {8, 26}, 11, M_RESPONSE, 122, List{M_ANI, ANI_DISABLED}},
@@ -161,13 +161,13 @@ static_assert(lists_fit(MICROPHONE_FIELDS, std::size(MICROPHONE_LISTS)));
 
 constexpr uint8_t S_GROUP_TYPES = 0;
 constexpr ListDef SELCALL_LISTS[] = {{DECODE_GROUP_ITEMS}};
-constexpr Options S_OPTION = below_2_hidden(0x00);
-constexpr Options S_KEY = below_2_hidden(0x18);
+constexpr Options S_OPTION = below_2_hidden(OPEN);
+constexpr Options S_KEY = below_2_hidden(DISABLED);
 
 constexpr FieldDef SELCALL_FIELDS[] = {
-    yes_no(SelcallField::THIRD_TONE_RESET, MSG_THIRD_TONE_RESET_REQUIRED, {1, 19}, {1, 49}, 0x18, 100),
-    yes_no(SelcallField::OPEN_SELCALL, MSG_OPEN_SELCALL_REQUIRED, {3, 19}, {3, 49}, 0x18, 101),
-    {SelcallField::DECODE_GROUP_TYPE, MSG_ALLOWABLE_DECODE_GROUP_TYPE, {5, 19}, {5, 49}, 10, 0x18, 102, List{S_GROUP_TYPES}},
+    yes_no(SelcallField::THIRD_TONE_RESET, MSG_THIRD_TONE_RESET_REQUIRED, {1, 19}, {1, 49}, DISABLED, 100),
+    yes_no(SelcallField::OPEN_SELCALL, MSG_OPEN_SELCALL_REQUIRED, {3, 19}, {3, 49}, DISABLED, 101),
+    {SelcallField::DECODE_GROUP_TYPE, MSG_ALLOWABLE_DECODE_GROUP_TYPE, {5, 19}, {5, 49}, 10, DISABLED, 102, List{S_GROUP_TYPES}},
     yes_no(SelcallField::FIVE_PLUS_ONE, MSG_N5_1_ENCODING_AUSTRAILIA_ONLY, {7, 19}, {7, 49}, S_OPTION, 14),
     yes_no(SelcallField::EXTENDED_FIRST_TONE, MSG_EXTENDED_FIRST_TONE_DECODE, {9, 19}, {9, 49}, S_OPTION, 150),
     heading(SelcallField::SEND_KEYS_HEADING, MSG_SEND_1_KEY_ACTIONS_SEND, {11, 2}, {11, 0}, S_OPTION),
@@ -195,7 +195,7 @@ static_assert(lists_fit(SELCALL_FIELDS, std::size(SELCALL_LISTS)));
 
 constexpr uint8_t F_PERIODS = 0;
 constexpr ListDef FRENCH_LISTS[] = {TONE_PERIODS};
-constexpr Options F_OPTION = below_2_hidden(0x18);
+constexpr Options F_OPTION = below_2_hidden(DISABLED);
 
 constexpr FieldDef FRENCH_FIELDS[] = {
     yes_no(FrenchField::FRENCH_DECODING, MSG_ENABLE_FRENCH_DECODING, {1, 17}, {1, 53}, F_OPTION, 156),

@@ -33,6 +33,8 @@ constexpr uint16_t FIELD_STATE_HEADING = 0x0080;
 
 // --- Option bits of a field ------------------------------------------------
 constexpr uint16_t FIELD_OPT_JUSTIFY = 0x0003;  // 0 left, 1 right, 2 centred
+constexpr uint16_t FIELD_OPT_RIGHT = 0x0001;
+constexpr uint16_t FIELD_OPT_CENTRED = 0x0002;
 constexpr uint16_t FIELD_OPT_PLAN_FIXED = 0x0004;
 constexpr uint16_t FIELD_OPT_SKIP = 0x0008;
 constexpr uint16_t FIELD_OPT_HIDDEN = 0x0010;
