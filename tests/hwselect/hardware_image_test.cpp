@@ -266,18 +266,13 @@ testradio::RadioFaults WrongAck(int position, long command) {
   faults.wrong_ack_command = command;
   return faults;
 }
-testradio::RadioFaults SilentFrom(long exchange) {
-  testradio::RadioFaults faults;
-  faults.silent_from_exchange = exchange;
-  return faults;
-}
 
 const SendFaultCase SEND_FAULT_CASES[] = {
     {"WrongAckToTheFirstEscape", WrongAck(1, 1), 0, 1, false},
     {"WrongAckToTheFirstDataByte", WrongAck(4, 1), 0, 4, false},
-    {"SwitchedOff", SilentFrom(1), 0, 1, false},
+    {"SwitchedOff", testradio::silent_from(1), 0, 1, false},
     {"WrongAckHalfWay", WrongAck(2, 101), 100, 4 * 100 + 2, true},
-    {"FallsSilentHalfWay", SilentFrom(4 * 300 + 3), 300, 4 * 300 + 3, true},
+    {"FallsSilentHalfWay", testradio::silent_from(4 * 300 + 3), 300, 4 * 300 + 3, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, SendFaultTest, testing::ValuesIn(SEND_FAULT_CASES),

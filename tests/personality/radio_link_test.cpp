@@ -213,12 +213,6 @@ struct FaultCase {
 };
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-testradio::RadioFaults silent_from(long exchange) {
-  testradio::RadioFaults faults;
-  faults.silent_from_exchange = exchange;
-  return faults;
-}
-
 testradio::RadioFaults wrong_ack_at(int position) {
   testradio::RadioFaults faults;
   faults.wrong_ack_position = position;
@@ -242,10 +236,10 @@ TEST_P(PtyFaultTest, FailsWithTwoAndSendsNothingMore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PtyFaultTest,
-    testing::Values(FaultCase{"ReadNoReply", silent_from(1), false, 1},
-                    FaultCase{"ReadNoDataReply", silent_from(3), false, 3},
-                    FaultCase{"WriteNoReply", silent_from(1), true, 1},
-                    FaultCase{"WriteNoLastAck", silent_from(4), true, 4},
+    testing::Values(FaultCase{"ReadNoReply", testradio::silent_from(1), false, 1},
+                    FaultCase{"ReadNoDataReply", testradio::silent_from(3), false, 3},
+                    FaultCase{"WriteNoReply", testradio::silent_from(1), true, 1},
+                    FaultCase{"WriteNoLastAck", testradio::silent_from(4), true, 4},
                     FaultCase{"ReadWrongAck1", wrong_ack_at(1), false, 1},
                     FaultCase{"ReadWrongAck2", wrong_ack_at(2), false, 2},
                     FaultCase{"WriteWrongAck1", wrong_ack_at(1), true, 1},
@@ -463,7 +457,7 @@ testradio::RadioFaults hang_up_at(long exchange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FakeLostRadioTest,
-                         testing::Values(LostRadioCase{"Silent", silent_from(2), ""},
+                         testing::Values(LostRadioCase{"Silent", testradio::silent_from(2), ""},
                                          LostRadioCase{"HangUp", hang_up_at(2), "/dev/ttyS7: the line was hung up"}),
                          [](const testing::TestParamInfo<LostRadioCase>& p) { return std::string(p.param.name); });
 
@@ -531,9 +525,9 @@ TEST_P(FakeImageWriteTest, ThePartlyProgrammedRadioIsKnownUntilTheNextOpen) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FakeImageWriteTest,
     testing::Values(ImageWriteCase{"EveryByteAcknowledged", {}, 0, LINK_OK, false},
-                    ImageWriteCase{"SilentFromTheFirstExchange", silent_from(1), 0, LINK_FAILED, false},
+                    ImageWriteCase{"SilentFromTheFirstExchange", testradio::silent_from(1), 0, LINK_FAILED, false},
                     ImageWriteCase{"FirstDataByteUnacknowledged", wrong_data_ack_in(1), 0, LINK_FAILED, false},
-                    ImageWriteCase{"SilentFromByte100", silent_from(4 * 100 + 1), 0, LINK_FAILED, true},
+                    ImageWriteCase{"SilentFromByte100", testradio::silent_from(4 * 100 + 1), 0, LINK_FAILED, true},
                     ImageWriteCase{"LastByteUnacknowledged", wrong_data_ack_in(256), 0, LINK_FAILED, true},
                     ImageWriteCase{"FromByte200FailingAtItsFirst", wrong_data_ack_in(1), 200, LINK_FAILED, false},
                     ImageWriteCase{"FromByte200FailingAtItsSecond", wrong_data_ack_in(2), 200, LINK_FAILED, true}),
@@ -558,7 +552,7 @@ TEST_F(FakeRadioLinkTest, EachImageWriteReplacesWhatTheLastOneLeft) {
 
 // A failed open starts a transfer too: it leaves nothing of an earlier one.
 TEST_F(FakeRadioLinkTest, AFailedOpenIsNotPartlyProgrammed) {
-  radio_.Faults() = silent_from(4 * 10 + 1);
+  radio_.Faults() = testradio::silent_from(4 * 10 + 1);
   testradio::attach_radio_to_fake_device(radio_, device_);
   Open();
   EXPECT_EQ(write_image_bytes(EepromImage{}, 0), LINK_FAILED);

@@ -227,16 +227,6 @@ TEST_F(Menus, ANoReplyNamesTheLeadsReason) {
 // of three exchanges) before the image; then four exchanges a byte.
 constexpr long AtImageByte(long byte) { return 8 * 3 + 4 * byte + 1; }
 
-testradio::RadioFaults SilentFrom(long exchange) {
-  testradio::RadioFaults faults;
-  faults.silent_from_exchange = exchange;
-  return faults;
-}
-testradio::RadioFaults HangUpAt(long exchange) {
-  testradio::RadioFaults faults;
-  faults.hang_up_at_exchange = exchange;
-  return faults;
-}
 
 // Every value of the chained forms and every channel row: the personality
 // the technician has edited.
@@ -324,23 +314,23 @@ TEST_P(FailedWrite, SaysPartlyProgrammedOnlyOnceTheRadioTookAByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedWrite,
-    ::testing::Values(FailedWriteCase{"SilentFromTheFirstExchange", SilentFrom(1), false, false},
-                      FailedWriteCase{"SilentAtTheHardwareCode", SilentFrom(6 * 3 + 1), false, false},
-                      FailedWriteCase{"SilentAtTheFirstImageByte", SilentFrom(AtImageByte(0)), false, false},
-                      FailedWriteCase{"SilentAtTheFirstDataAcknowledgement", SilentFrom(AtImageByte(0) + 3), false,
+    ::testing::Values(FailedWriteCase{"SilentFromTheFirstExchange", testradio::silent_from(1), false, false},
+                      FailedWriteCase{"SilentAtTheHardwareCode", testradio::silent_from(6 * 3 + 1), false, false},
+                      FailedWriteCase{"SilentAtTheFirstImageByte", testradio::silent_from(AtImageByte(0)), false, false},
+                      FailedWriteCase{"SilentAtTheFirstDataAcknowledgement", testradio::silent_from(AtImageByte(0) + 3), false,
                                       false},
-                      FailedWriteCase{"SilentFromByte100", SilentFrom(AtImageByte(100)), false, true},
-                      FailedWriteCase{"LeadPulledAtByte100", HangUpAt(AtImageByte(100) + 2), true, true}),
+                      FailedWriteCase{"SilentFromByte100", testradio::silent_from(AtImageByte(100)), false, true},
+                      FailedWriteCase{"LeadPulledAtByte100", testradio::hang_up_at(AtImageByte(100) + 2), true, true}),
     [](const ::testing::TestParamInfo<FailedWriteCase>& p) { return std::string(p.param.name); });
 
 // A read that fails, also part-way and right after a write that left the
 // radio partly programmed, is a plain no reply.
 TEST_F(WriteFailures, AFailedReadIsNeverPartlyProgrammed) {
   MakeImage(6);
-  radio.Faults() = SilentFrom(AtImageByte(100));
+  radio.Faults() = testradio::silent_from(AtImageByte(100));
   Script({Keys({LK_DOWN, LK_ENTER}), Keys({LK_ESC}), [&](ScriptedKeys& k) {
             // The radio answers again, for the size byte and 50 bytes of the read.
-            radio.Faults() = SilentFrom(radio.Exchanges() + 3 + 3 * 50 + 1);
+            radio.Faults() = testradio::silent_from(radio.Exchanges() + 3 + 3 * 50 + 1);
             k.Logical(platform::LK_UP).Logical(LK_ENTER);
           }});
   session.Run(run_eeprom_menu);

@@ -43,6 +43,19 @@ struct RadioFaults {
   long hang_up_at_exchange = 0;
 };
 
+// The faults tests meet most: a radio that falls silent from an exchange
+// on, and a lead pulled at one.
+inline RadioFaults silent_from(long exchange) {
+  RadioFaults faults;
+  faults.silent_from_exchange = exchange;
+  return faults;
+}
+inline RadioFaults hang_up_at(long exchange) {
+  RadioFaults faults;
+  faults.hang_up_at_exchange = exchange;
+  return faults;
+}
+
 struct WireByte {
   bool to_radio;  // sent by the programmer, else answered by the radio
   uint8_t byte;
