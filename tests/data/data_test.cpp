@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Source(const std::string& rel) { return databuild::ReadTextFile(std::string(WQ_SOURCE_DIR) + "/" + rel); }
+std::string Source(const std::string& rel) { return databuild::read_text_file(std::string(WQ_SOURCE_DIR) + "/" + rel); }
 
 // The placeholders of a text, in order ("sd" for "%s ... %d").
 std::string Placeholders(const std::string& text) {
@@ -27,8 +27,8 @@ std::string Placeholders(const std::string& text) {
 
 TEST(Catalogues, RadioprogHas440TextsInBothEditionsDifferingOnlyInEditionData) {
   std::string src = Source("data/catalogue/radioprog.txt");
-  auto v4 = databuild::ReadCatalogue(src, "v4");
-  auto v3 = databuild::ReadCatalogue(src, "v3");
+  auto v4 = databuild::read_catalogue(src, "v4");
+  auto v3 = databuild::read_catalogue(src, "v3");
   ASSERT_EQ(v4.size(), 440u);
   ASSERT_EQ(v3.size(), 440u);
   std::set<size_t> differ;
@@ -53,24 +53,24 @@ TEST(Catalogues, RadioprogHas440TextsInBothEditionsDifferingOnlyInEditionData) {
 }
 
 TEST(Catalogues, HwselectHas141Texts) {
-  EXPECT_EQ(databuild::ReadCatalogue(Source("data/catalogue/hwselect.txt"), "v4").size(), 141u);
+  EXPECT_EQ(databuild::read_catalogue(Source("data/catalogue/hwselect.txt"), "v4").size(), 141u);
 }
 
 TEST(Catalogues, ASourceWithAGapIsRefused) {
-  EXPECT_THROW(databuild::ReadCatalogue("0 A \"a\"\n2 C \"c\"\n", "v4"), databuild::SourceError);
-  EXPECT_THROW(databuild::ReadCatalogue("0 A \"a\"\n0 B \"b\"\n", "v4"), databuild::SourceError);
-  EXPECT_THROW(databuild::ReadCatalogue("0 A \"open\n", "v4"), databuild::SourceError);
+  EXPECT_THROW(databuild::read_catalogue("0 A \"a\"\n2 C \"c\"\n", "v4"), databuild::SourceError);
+  EXPECT_THROW(databuild::read_catalogue("0 A \"a\"\n0 B \"b\"\n", "v4"), databuild::SourceError);
+  EXPECT_THROW(databuild::read_catalogue("0 A \"open\n", "v4"), databuild::SourceError);
   auto texts =
-      databuild::ReadCatalogue("0 A \"a\\n\\\"b\\\"\\x41\"\n1 THREE \"three\"\n1 v3 \"three\"\n1 v4 \"four\"\n", "v3");
+      databuild::read_catalogue("0 A \"a\\n\\\"b\\\"\\x41\"\n1 THREE \"three\"\n1 v3 \"three\"\n1 v4 \"four\"\n", "v3");
   EXPECT_EQ(texts, (std::vector<std::string>{"a\n\"b\"A", "three"}));
 }
 
 // Every untagged text has a name, each name names one text, and the
 // header of names says MSG_ and the name for its number.
 TEST(Catalogues, EveryTextHasANameOfItsOwn) {
-  const std::vector<std::string> names = databuild::ReadCatalogueNames("0 TITLE \"a\"\n0 v3 \"b\"\n1 64_CHANNELS \"c\"\n");
+  const std::vector<std::string> names = databuild::read_catalogue_names("0 TITLE \"a\"\n0 v3 \"b\"\n1 64_CHANNELS \"c\"\n");
   EXPECT_EQ(names, (std::vector<std::string>{"TITLE", "64_CHANNELS"}));
-  const std::string header = databuild::CatalogueNamesHeader(names, "some_catalogue");
+  const std::string header = databuild::build_catalogue_names_header(names, "some_catalogue");
   EXPECT_NE(header.find("namespace some_catalogue {"), std::string::npos) << header;
   EXPECT_NE(header.find("constexpr int16_t MSG_TITLE = 0;"), std::string::npos) << header;
   EXPECT_NE(header.find("constexpr int16_t MSG_64_CHANNELS = 1;"), std::string::npos) << header;
@@ -83,17 +83,17 @@ TEST(Catalogues, EveryTextHasANameOfItsOwn) {
       {"a name in small letters", "0 title \"a\"\n"},
       {"a number missing", "0 A \"a\"\n2 C \"c\"\n"},
   };
-  for (const auto& c : refused) EXPECT_THROW(databuild::ReadCatalogueNames(c.source), databuild::SourceError) << c.why;
+  for (const auto& c : refused) EXPECT_THROW(databuild::read_catalogue_names(c.source), databuild::SourceError) << c.why;
   // The programs' catalogues themselves.
   for (const char* source : {"data/catalogue/radioprog.txt", "data/catalogue/hwselect.txt"})
-    EXPECT_NO_THROW(databuild::ReadCatalogueNames(Source(source))) << source;
+    EXPECT_NO_THROW(databuild::read_catalogue_names(Source(source))) << source;
 }
 
 // A library number as the data files key it.
 int FileNumber(int16_t number) { return static_cast<uint16_t>(number); }
 
 TEST(LibraryMessages, EveryNumberTheProgramsAskForIsThereWithItsPlaceholders) {
-  auto messages = databuild::ReadLibraryMessages(Source("data/library/messages.txt"));
+  auto messages = databuild::read_library_messages(Source("data/library/messages.txt"));
   std::set<int> named;
   for (const platform::LibraryMessage& m : platform::LIBRARY_MESSAGES) {
     const int n = FileNumber(m.number);
@@ -117,8 +117,8 @@ TEST(LibraryMessages, EveryNumberTheProgramsAskForIsThereWithItsPlaceholders) {
 }
 
 TEST(ErrorFile, EveryClassIsDefinedAndEndsInACatchAll) {
-  auto classes = databuild::ReadErrorClasses(Source("data/library/errors.txt"));
-  auto messages = databuild::ReadLibraryMessages(Source("data/library/messages.txt"));
+  auto classes = databuild::read_error_classes(Source("data/library/errors.txt"));
+  auto messages = databuild::read_library_messages(Source("data/library/messages.txt"));
   for (int k = platform::ERROR_CLASS_FIRST; k <= platform::ERROR_CLASS_LAST; ++k) {
     ASSERT_TRUE(classes.count(k)) << std::hex << k;
     const auto& entries = classes[k].entries;
@@ -134,8 +134,8 @@ TEST(ErrorFile, EveryClassIsDefinedAndEndsInACatchAll) {
 }
 
 TEST(ErrorFile, EveryClassTheProgramsReportGivesMessagesWithItsArguments) {
-  auto classes = databuild::ReadErrorClasses(Source("data/library/errors.txt"));
-  auto messages = databuild::ReadLibraryMessages(Source("data/library/messages.txt"));
+  auto classes = databuild::read_error_classes(Source("data/library/errors.txt"));
+  auto messages = databuild::read_library_messages(Source("data/library/messages.txt"));
   for (const platform::LibraryErrorClass& c : platform::LIBRARY_ERROR_CLASSES) {
     ASSERT_TRUE(classes.count(c.number)) << c.name;
     for (const auto& e : classes[c.number].entries) {
@@ -148,29 +148,29 @@ TEST(ErrorFile, EveryClassTheProgramsReportGivesMessagesWithItsArguments) {
 }
 
 TEST(Help, TopicsOfTheScreensAreThere) {
-  auto prog = databuild::ReadHelp(Source("data/help/radioprog.txt"));
+  auto prog = databuild::read_help(Source("data/help/radioprog.txt"));
   EXPECT_EQ(prog.count, 173);
   for (int t : {134, 135, 136, 137, 138, 139, 140, 141, 142, 144, 147, 148, 172})
     EXPECT_TRUE(prog.topics.count(t)) << t;
-  auto sel = databuild::ReadHelp(Source("data/help/hwselect.txt"));
+  auto sel = databuild::read_help(Source("data/help/hwselect.txt"));
   EXPECT_EQ(sel.count, 25);
   for (int t : {15, 16, 17, 18, 19, 20, 22}) EXPECT_TRUE(sel.topics.count(t)) << t;
   // Every page fits a help window.
-  EXPECT_NO_THROW(databuild::BuildHelpFile(prog));
-  EXPECT_NO_THROW(databuild::BuildHelpFile(sel));
+  EXPECT_NO_THROW(databuild::build_help_file(prog));
+  EXPECT_NO_THROW(databuild::build_help_file(sel));
 }
 
 TEST(Overlay, NamesEveryKeyOfTheKeysList) {
-  auto overlay = databuild::ReadOverlay(Source("data/library/overlay.txt"));
+  auto overlay = databuild::read_overlay(Source("data/library/overlay.txt"));
   ASSERT_GE(overlay.key_names.size(), 34u);
   for (int k = 0; k < 34; ++k) EXPECT_FALSE(overlay.key_names[static_cast<size_t>(k)].empty()) << k;
   EXPECT_EQ(overlay.palettes.size(), 6u);
 }
 
 TEST(SignalFiles, SumCountsBytesAsSigned) {
-  EXPECT_EQ(databuild::SignalSum({0xFF}), 0xFFFFFFFFu);
-  EXPECT_EQ(databuild::SignalSum({0x7F, 0x80}), static_cast<uint32_t>(127 - 128));
-  auto files = databuild::BuildSignalFiles(databuild::ReadPlans(
+  EXPECT_EQ(databuild::sum_signal_data({0xFF}), 0xFFFFFFFFu);
+  EXPECT_EQ(databuild::sum_signal_data({0x7F, 0x80}), static_cast<uint32_t>(127 - 128));
+  auto files = databuild::build_signal_files(databuild::read_plans(
       "plan 7\npage 5\n0 int 600\n1 text \"AB\"\nend\n"));
   EXPECT_EQ(files.data, (databuild::Bytes{'P', 5, 0, 0x02, 0x58, 1, 'A', 'B', 0, 'X', 0}));
   ASSERT_EQ(files.index.size(), 12u);

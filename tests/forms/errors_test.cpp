@@ -87,9 +87,9 @@ TEST_F(Errors, UndefinedClassIsReportedThenShownWithTheGenericMessage) {
 
 TEST_F(Errors, OffsetsBeyondTheFileAreReportedNotFollowed) {
   OpenLibrary();
-  databuild::Bytes file = databuild::BuildErrorFile(classes);
-  size_t base = databuild::KitHeader(3, 1, 0).size();
-  databuild::PutU32(file, base + 8 * 0x11 + 4, 0x7FFFFFF0);  // the code table of 0x8011
+  databuild::Bytes file = databuild::build_error_file(classes);
+  size_t base = databuild::build_kit_header(3, 1, 0).size();
+  databuild::put_u32(file, base + 8 * 0x11 + 4, 0x7FFFFFF0);  // the code table of 0x8011
   forms::CloseErrorFile();
   drive.Write("SYS$ERR.DAT", file);
   ASSERT_EQ(forms::OpenErrorFile(), 0);
@@ -130,10 +130,10 @@ TEST(ErrorsFatal, ErrorFileFailingInsideAReportEndsTheProgram) {
   // Class 0x8003 (a short read) points at a table beyond the file, so the
   // report of the first failure fails in its turn.
   auto classes = testlib::ErrorClasses();
-  databuild::Bytes file = databuild::BuildErrorFile(classes);
-  size_t base = databuild::KitHeader(3, 1, 0).size();
-  for (int k : {0x02, 0x03}) databuild::PutU32(file, base + 8 * static_cast<size_t>(k) + 4, 0x7FFFFFF0);
-  drive.Write("SYS$MSG.DAT", databuild::BuildMessageFile(messages));
+  databuild::Bytes file = databuild::build_error_file(classes);
+  size_t base = databuild::build_kit_header(3, 1, 0).size();
+  for (int k : {0x02, 0x03}) databuild::put_u32(file, base + 8 * static_cast<size_t>(k) + 4, 0x7FFFFFF0);
+  drive.Write("SYS$MSG.DAT", databuild::build_message_file(messages));
   drive.Write("SYS$ERR.DAT", file);
   harness::ProgramRun run;
   run.setup = [&] { platform::dos::SetDriveMap({drive.Path(), "", ""}); };

@@ -58,7 +58,7 @@ TEST_F(Help, MissingHelpFileIsReportedAndStartUpGoesOn) {
 }
 
 TEST_F(Help, TopicWithoutPagesShowsNoHelp) {
-  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  WriteHelp(databuild::build_help_file(SmallHelp()));
   ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
   forms::PushHelp(4);
   RunHelp({L(LK_ESC)});
@@ -66,7 +66,7 @@ TEST_F(Help, TopicWithoutPagesShowsNoHelp) {
 }
 
 TEST_F(Help, PagesTurnAndTheEndsSaySoForThreeSeconds) {
-  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  WriteHelp(databuild::build_help_file(SmallHelp()));
   ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
   forms::PushHelp(1);
   int64_t t0 = session.Clock().MonotonicMs();
@@ -86,7 +86,7 @@ TEST_F(Help, PagesTurnAndTheEndsSaySoForThreeSeconds) {
 // The notices are on the display for their three seconds: presented before
 // the wait, not only drawn in the buffer and taken away after it.
 TEST_F(Help, TheFirstAndLastPageNoticesReachTheDisplayBeforeTheirWait) {
-  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  WriteHelp(databuild::build_help_file(SmallHelp()));
   ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
   forms::PushHelp(1);
   RunHelp({L(LK_PGUP), L(LK_PGDN), L(LK_PGDN), L(LK_PGDN), L(LK_ESC)});
@@ -101,9 +101,9 @@ TEST_F(Help, TheFirstAndLastPageNoticesReachTheDisplayBeforeTheirWait) {
 }
 
 TEST_F(Help, PageWindowIsCentredWhateverItsRowAndColumnSay) {
-  databuild::Bytes file = databuild::BuildHelpFile(SmallHelp());
+  databuild::Bytes file = databuild::build_help_file(SmallHelp());
   // The row and column bytes of topic 2's page.
-  size_t base = databuild::KitHeader(4, 1, 0).size();
+  size_t base = databuild::build_kit_header(4, 1, 0).size();
   uint32_t first = file[base + 2 + 8] | file[base + 2 + 9] << 8;
   file[base + first + 8] = 1;
   file[base + first + 9] = 1;
@@ -117,7 +117,7 @@ TEST_F(Help, PageWindowIsCentredWhateverItsRowAndColumnSay) {
 }
 
 TEST_F(Help, TheTwentySixthPushIsReportedAndHelpHasNoTopicUntilPopped) {
-  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  WriteHelp(databuild::build_help_file(SmallHelp()));
   ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
   AnswerEsc();
   for (int i = 0; i < 25; ++i) forms::PushHelp(2);
@@ -137,7 +137,7 @@ TEST_F(Help, TheTwentySixthPushIsReportedAndHelpHasNoTopicUntilPopped) {
 }
 
 TEST_F(Help, TopicsBeyondTheFileAndPopsOfAnEmptyStackAreReported) {
-  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  WriteHelp(databuild::build_help_file(SmallHelp()));
   ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
   AnswerEsc();
   forms::PushHelp(10);
@@ -172,7 +172,7 @@ TEST_F(Help, KeysListFromHelpAndTheWrongKeyWindowWithoutTheHelpLine) {
 }
 
 TEST_F(Help, WrongKeyInAPageShowsTheHelpKeyLine) {
-  WriteHelp(databuild::BuildHelpFile(SmallHelp()));
+  WriteHelp(databuild::build_help_file(SmallHelp()));
   ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
   forms::PushHelp(2);
   RunHelp({platform::Key::Char('q'), L(LK_ESC), L(LK_ESC)});
@@ -192,8 +192,8 @@ class HelpBroken : public Help, public ::testing::WithParamInterface<BrokenPage>
 
 TEST_P(HelpBroken, DamagedPagesAreReportedNotShown) {
   const BrokenPage& c = GetParam();
-  databuild::Bytes file = databuild::BuildHelpFile(SmallHelp());
-  size_t base = databuild::KitHeader(4, 1, 0).size();
+  databuild::Bytes file = databuild::build_help_file(SmallHelp());
+  size_t base = databuild::build_kit_header(4, 1, 0).size();
   uint32_t first = file[base + 2 + 8] | file[base + 2 + 9] << 8;
   file[base + first + c.at] = c.value;
   WriteHelp(file);
@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HelpBroken,
 // page past the end: the report gives the end of the file as the position
 // reached, not what a wrapped sum would have found.
 TEST_F(Help, OffsetsPastTheEndAreReportedAtTheEndOfTheFile) {
-  const databuild::Bytes good = databuild::BuildHelpFile(SmallHelp());
-  const size_t base = databuild::KitHeader(4, 1, 0).size();
+  const databuild::Bytes good = databuild::build_help_file(SmallHelp());
+  const size_t base = databuild::build_kit_header(4, 1, 0).size();
   const uint32_t offsets[] = {
       0xFFFFFFFFu,
       static_cast<uint32_t>(0x100000000 - base),  // base + offset is 2^32: the file's start, wrapped
@@ -232,7 +232,7 @@ TEST_F(Help, OffsetsPastTheEndAreReportedAtTheEndOfTheFile) {
   for (uint32_t offset : offsets) {
     SCOPED_TRACE(offset);
     databuild::Bytes file = good;
-    databuild::PutU32(file, base + 2 + 4 * 2, offset);  // topic 2's first page
+    databuild::put_u32(file, base + 2 + 4 * 2, offset);  // topic 2's first page
     WriteHelp(file);
     ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
     forms::PushHelp(2);

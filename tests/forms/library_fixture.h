@@ -21,11 +21,11 @@ namespace testlib {
 inline std::string SourceFile(const std::string& rel) { return std::string(WQ_SOURCE_DIR) + "/" + rel; }
 
 inline std::map<int, std::string> LibraryMessages() {
-  return databuild::ReadLibraryMessages(databuild::ReadTextFile(SourceFile("data/library/messages.txt")));
+  return databuild::read_library_messages(databuild::read_text_file(SourceFile("data/library/messages.txt")));
 }
 
 inline std::map<int, databuild::ErrorClass> ErrorClasses() {
-  return databuild::ReadErrorClasses(databuild::ReadTextFile(SourceFile("data/library/errors.txt")));
+  return databuild::read_error_classes(databuild::read_text_file(SourceFile("data/library/errors.txt")));
 }
 
 // A catalogue of a few program texts.
@@ -50,8 +50,8 @@ class LibraryTest : public ::testing::Test {
     ASSERT_EQ(forms::OpenErrorFile(), 0);
   }
   void WriteLibrary() {
-    drive.Write("SYS$MSG.DAT", databuild::BuildMessageFile(messages));
-    drive.Write("SYS$ERR.DAT", databuild::BuildErrorFile(classes));
+    drive.Write("SYS$MSG.DAT", databuild::build_message_file(messages));
+    drive.Write("SYS$ERR.DAT", databuild::build_error_file(classes));
   }
   // Answers every key wait with Esc, keeping a snapshot of each.
   void AnswerEsc() {

@@ -69,12 +69,12 @@ TEST_F(Messages, TextsEndAtWhatWasReadWithoutStaleTails) {
 
 TEST_F(Messages, TextWithOneReadableByteIsAReadFailure) {
   messages[0x8151] = "placeholder";
-  databuild::Bytes file = databuild::BuildMessageFile(messages);
+  databuild::Bytes file = databuild::build_message_file(messages);
   // Text 0x151 is made to start at the file's very last byte.
-  size_t base = databuild::KitHeader(2, 1, 0).size();
-  databuild::PutU32(file, base + 4 * 0x151, static_cast<uint32_t>(file.size() - 1 - base));
+  size_t base = databuild::build_kit_header(2, 1, 0).size();
+  databuild::put_u32(file, base + 4 * 0x151, static_cast<uint32_t>(file.size() - 1 - base));
   drive.Write("SYS$MSG.DAT", file);
-  drive.Write("SYS$ERR.DAT", databuild::BuildErrorFile(classes));
+  drive.Write("SYS$ERR.DAT", databuild::build_error_file(classes));
   ASSERT_EQ(forms::OpenMessageFile(), 0);
   ASSERT_EQ(forms::OpenErrorFile(), 0);
   AnswerEsc();
@@ -97,7 +97,7 @@ struct HeaderCase {
 void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 databuild::Bytes WithFreeText(size_t length) {
-  return databuild::KitHeader(2, 1, 0, std::string(length, 'x'));
+  return databuild::build_kit_header(2, 1, 0, std::string(length, 'x'));
 }
 
 class HeaderTest : public LibraryTest, public ::testing::WithParamInterface<HeaderCase> {};
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"header_ends_at_409", WithFreeText(402), 0, 0},
                       HeaderCase{"eof_byte_beyond_410", WithFreeText(410), -1, -3},
                       HeaderCase{"no_eof_byte", databuild::Bytes(100, 'x'), -1, -3},
-                      HeaderCase{"other_version", databuild::KitHeader(2, 1, 1), -2, -3},
-                      HeaderCase{"other_type", databuild::KitHeader(3, 1, 0), -1, -3},
+                      HeaderCase{"other_version", databuild::build_kit_header(2, 1, 1), -2, -3},
+                      HeaderCase{"other_type", databuild::build_kit_header(3, 1, 0), -1, -3},
                       HeaderCase{"bad_signature", databuild::Bytes{'a', 0x1A, 1, 0x24, 0xFA, 2, 1, 0}, -1, -3},
                       HeaderCase{"truncated_header", databuild::Bytes{'a', 0x1A, 1, 0x23}, -1, -3},
                       HeaderCase{"empty", databuild::Bytes{}, -3, -1}),
@@ -151,8 +151,8 @@ TEST(MessagesFatal, FailureThreeDeepEndsTheProgramWithStatusOne) {
   harness::TempDir drive;
   // A message file with no texts at all: the report of the failure needs
   // texts too, and so on until the third level.
-  drive.Write("SYS$MSG.DAT", databuild::BuildMessageFile({{0x8000, "only"}}));
-  drive.Write("SYS$ERR.DAT", databuild::BuildErrorFile(testlib::ErrorClasses()));
+  drive.Write("SYS$MSG.DAT", databuild::build_message_file({{0x8000, "only"}}));
+  drive.Write("SYS$ERR.DAT", databuild::build_error_file(testlib::ErrorClasses()));
   harness::ProgramRun run;
   run.setup = [&] { platform::dos::SetDriveMap({drive.Path(), "", ""}); };
   run.program = [] {

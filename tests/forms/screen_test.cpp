@@ -10,8 +10,8 @@ class Screen : public testlib::LibraryTest {
   void SetUp() override {
     LibraryTest::SetUp();
     WriteLibrary();
-    drive.Write("$RUN.OVL", databuild::BuildOverlay(databuild::ReadOverlay(
-                                databuild::ReadTextFile(testlib::SourceFile("data/library/overlay.txt")))));
+    drive.Write("$RUN.OVL", databuild::build_overlay(databuild::read_overlay(
+                                databuild::read_text_file(testlib::SourceFile("data/library/overlay.txt")))));
   }
 };
 

@@ -21,14 +21,14 @@ fuzz::Machine& TheMachine() {
 }
 
 const databuild::Bytes& ValidMessages() {
-  static databuild::Bytes b = databuild::BuildMessageFile(
-      databuild::ReadLibraryMessages(databuild::ReadTextFile(WQ_SOURCE_DIR "/data/library/messages.txt")));
+  static databuild::Bytes b = databuild::build_message_file(
+      databuild::read_library_messages(databuild::read_text_file(WQ_SOURCE_DIR "/data/library/messages.txt")));
   return b;
 }
 
 const databuild::Bytes& ValidErrors() {
-  static databuild::Bytes b = databuild::BuildErrorFile(
-      databuild::ReadErrorClasses(databuild::ReadTextFile(WQ_SOURCE_DIR "/data/library/errors.txt")));
+  static databuild::Bytes b = databuild::build_error_file(
+      databuild::read_error_classes(databuild::read_text_file(WQ_SOURCE_DIR "/data/library/errors.txt")));
   return b;
 }
 

@@ -41,7 +41,7 @@ class CodeFiles : public ::testing::Test {
   void TearDown() override { dos::ResetDos(); }
 
   void WriteBoth(const std::vector<HardwareCodeEntry>& entries) {
-    databuild::HardwareFiles f = databuild::BuildHardwareFiles(entries);
+    databuild::HardwareFiles f = databuild::build_hardware_files(entries);
     drive.Write(CODE_FILE, f.codes);
     drive.Write(CONFIG_FILE, f.configs);
   }
@@ -195,7 +195,7 @@ TEST_F(CodeFiles, MissingFiles) {
 }
 
 TEST_F(CodeFiles, TrailerOnlyFilesPassTheCheckAndFindNothing) {
-  WriteEach(databuild::HardwareTrailer({}));
+  WriteEach(databuild::build_hardware_trailer({}));
   EXPECT_EQ(Check(CODE_FILE), 0);
   EXPECT_EQ(Check(CONFIG_FILE), 0);
   Serial(GERMANY, 1);
@@ -226,7 +226,7 @@ TEST_F(CodeFiles, SumCheckCoversRecordsNotTheTrailerFill) {
   EXPECT_EQ(Check(CODE_FILE), 0);
   EXPECT_EQ(Check(CONFIG_FILE), 0);
 
-  Bytes configs = databuild::BuildHardwareFiles(SMALL).configs;
+  Bytes configs = databuild::build_hardware_files(SMALL).configs;
   const size_t trailer = configs.size() - CODE_FILE_RECORD_SIZE;
   struct Change {
     const char* name;
@@ -256,14 +256,14 @@ TEST_F(CodeFiles, SumCheckCoversRecordsNotTheTrailerFill) {
 }
 
 TEST_F(CodeFiles, SumRewriteStoresTheSumAndKeepsTheFill) {
-  Bytes codes = databuild::BuildHardwareFiles(SMALL).codes;
+  Bytes codes = databuild::build_hardware_files(SMALL).codes;
   const size_t trailer = codes.size() - CODE_FILE_RECORD_SIZE;
   Bytes records(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(trailer));
   codes[trailer + 2] = 0x5A;   // fill bytes are kept as they are
   codes[trailer + 12] ^= 0x40;  // a wrong sum
   drive.Write(CODE_FILE, codes);
   ASSERT_NE(Check(CODE_FILE), 0);
-  EXPECT_EQ(Check(CODE_FILE, SUM_REWRITE), static_cast<int32_t>(databuild::HardwareSum(records)));
+  EXPECT_EQ(Check(CODE_FILE, SUM_REWRITE), static_cast<int32_t>(databuild::sum_hardware_records(records)));
   EXPECT_EQ(Check(CODE_FILE), 0);
   int16_t handle = -1;
   ASSERT_EQ(dos::Open(CODE_FILE, dos::OPEN_READ, handle), 0);
@@ -276,14 +276,14 @@ TEST_F(CodeFiles, SumRewriteStoresTheSumAndKeepsTheFill) {
   EXPECT_EQ(got, now.size());
   EXPECT_EQ(position, static_cast<int64_t>(trailer));  // the file did not grow
   EXPECT_EQ(now[2], 0x5A);
-  EXPECT_EQ(SumTrailer::FromBytes(now).sum, databuild::HardwareSum(records));
+  EXPECT_EQ(SumTrailer::FromBytes(now).sum, databuild::sum_hardware_records(records));
 }
 
 // A file that is no whole run of records and a trailer is damaged: the
 // check fails and nothing in it is found, though whole blocks counted back
 // from the end may still add up.
 TEST_F(CodeFiles, FilesOfTheWrongLengthAreDamaged) {
-  const Bytes configs = databuild::BuildHardwareFiles(SMALL).configs;
+  const Bytes configs = databuild::build_hardware_files(SMALL).configs;
   struct Shape {
     const char* name;
     Bytes bytes;
@@ -348,7 +348,7 @@ TEST_F(CodeFiles, MoreRecordsThanSerialsAreDamagedWithoutReadingThem) {
 class StoreCodes : public CodeFiles {
  protected:
   Bytes Read(const char* name) {
-    std::string text = databuild::ReadTextFile(drive.File(name));
+    std::string text = databuild::read_text_file(drive.File(name));
     return Bytes(text.begin(), text.end());
   }
   // Every name in the drive, sorted.
@@ -374,7 +374,7 @@ TEST_F(StoreCodes, IntoMissingFilesMakesOneRecordAndItsSum) {
   const RecordBytes stored = ConfigRecord{GERMANY, HardwareCode::FromSerial(4464)}.Bytes();
   const Bytes record(stored.begin(), stored.end());
   Bytes expected = record;
-  Bytes trailer = databuild::HardwareTrailer(record);
+  Bytes trailer = databuild::build_hardware_trailer(record);
   expected.insert(expected.end(), trailer.begin(), trailer.end());
   EXPECT_EQ(Read(CONFIG_FILE), expected);
   EXPECT_EQ(Check(CODE_FILE), 0);
@@ -498,7 +498,7 @@ class SuppliedCodes : public CodeFiles {
  protected:
   void SetUp() override {
     CodeFiles::SetUp();
-    entries = databuild::ReadHardwareCodes(databuild::ReadTextFile(WQ_SOURCE_DIR "/data/hardware/codes.txt"));
+    entries = databuild::read_hardware_codes(databuild::read_text_file(WQ_SOURCE_DIR "/data/hardware/codes.txt"));
     WriteBoth(entries);
   }
   std::vector<HardwareCodeEntry> entries;
@@ -550,8 +550,8 @@ TEST(HardwareCodeSource, RejectsWhatTheFilesCannotHold) {
       "1 00 01 20 11 11 00 00 00 00 00 00\n1 03 01 20 11 11 00 00 00 00 00 00",  // serial twice
   };
   for (const char* source : bad)
-    EXPECT_THROW(databuild::ReadHardwareCodes(source), databuild::SourceError) << source;
-  EXPECT_EQ(databuild::ReadHardwareCodes("# none\n\n4464 03 01 20 11 11 00 00 00 00 00 00  # Germany\n").size(), 1u);
+    EXPECT_THROW(databuild::read_hardware_codes(source), databuild::SourceError) << source;
+  EXPECT_EQ(databuild::read_hardware_codes("# none\n\n4464 03 01 20 11 11 00 00 00 00 00 00  # Germany\n").size(), 1u);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(CodeMenu, SavingWithUnansweredQuestionsCountsThemAndAsksForNoCode) {
   ASSERT_EQ(shots.size(), 3u) << dump(shots);
   EXPECT_TRUE(shots[1].Contains("There are 18 unanswered questions")) << shots[1].Dump();
   EXPECT_FALSE(shots[1].Contains("Hardware KXN4 Entry"));
-  EXPECT_EQ(FileBytes(CODE_FILE), databuild::BuildHardwareFiles(CODES).codes);
+  EXPECT_EQ(FileBytes(CODE_FILE), databuild::build_hardware_files(CODES).codes);
 }
 
 struct RefusedSave {
@@ -249,7 +249,7 @@ TEST_F(CodeMenu, ASaveThatWouldDuplicateOrCannotBeStoredStoresNothing) {
        testsel::LibraryText(platform::LIB_CODE_SERIAL_TOO_LARGE).substr(0, 30)},
       {"another prefix", AUSTRALIA, "123456700777", "This is an unknown hardware code"},
   };
-  const databuild::HardwareFiles files = databuild::BuildHardwareFiles(CODES);
+  const databuild::HardwareFiles files = databuild::build_hardware_files(CODES);
   for (const RefusedSave& c : cases) {
     SCOPED_TRACE(c.name);
     WriteCodeFiles();
@@ -291,10 +291,10 @@ TEST_F(CodeMenu, ANewCodeIsStoredInBothFilesAndShownAsTyped) {
 // so no code can be given to two configurations.
 TEST_F(CodeMenu, ASaveKilledAtAnyMomentLeavesTheCodeFilesAgreeing) {
   WriteCodeFiles();
-  const databuild::HardwareFiles old_files = databuild::BuildHardwareFiles(CODES);
+  const databuild::HardwareFiles old_files = databuild::build_hardware_files(CODES);
   std::vector<databuild::HardwareCodeEntry> stored = CODES;
   stored.push_back({AUSTRALIA, 777});
-  const databuild::HardwareFiles new_files = databuild::BuildHardwareFiles(stored);
+  const databuild::HardwareFiles new_files = databuild::build_hardware_files(stored);
   apply_config_key(AUSTRALIA);
   int kills = 0;
   for (int operation = 1;; ++operation) {
@@ -325,7 +325,7 @@ TEST_F(CodeMenu, AStoreThatFailsSaysSoAndLeavesTheFiles) {
   ASSERT_EQ(shots.size(), 4u) << dump(shots);
   EXPECT_TRUE(shots[2].Contains(testsel::LibraryText(platform::LIB_CODES_NOT_STORED).substr(0, 25))) << shots[2].Dump();
   EXPECT_EQ(FileBytes(CONFIG_FILE), damaged);
-  EXPECT_EQ(FileBytes(CODE_FILE), databuild::BuildHardwareFiles(CODES).codes);
+  EXPECT_EQ(FileBytes(CODE_FILE), databuild::build_hardware_files(CODES).codes);
   EXPECT_TRUE(CodeValue().empty());
 }
 

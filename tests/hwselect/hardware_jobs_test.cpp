@@ -234,7 +234,7 @@ TEST_F(HardwareJobs, SystemsAndMuteReadBackFromTheCodeFile) {
 
 // The supplied France configuration has Systems fitted and a fixed Mute.
 TEST_F(HardwareJobs, TheSuppliedFranceJobReadsBackWithItsTechCodeAndCode) {
-  WriteCodeFiles(databuild::ReadHardwareCodes(databuild::ReadTextFile(WQ_SOURCE_DIR "/data/hardware/codes.txt")));
+  WriteCodeFiles(databuild::read_hardware_codes(databuild::read_text_file(WQ_SOURCE_DIR "/data/hardware/codes.txt")));
   constexpr ConfigKey FRANCE = {0x02, 0x02, 0x60, 0x22, 0x12, 0x42, 0x11, 0x11, 0x00, 0x11, 0x00};
   apply_config_key(FRANCE);
   ASSERT_EQ(Option(F::SYSTEMS), 1);

@@ -34,8 +34,8 @@ namespace dos = platform::dos;
 
 // A library message's text (numbers from 0x8000 are negative as int16_t).
 inline std::string LibraryText(int16_t n) {
-  static const std::map<int, std::string> library = databuild::ReadLibraryMessages(
-      databuild::ReadTextFile(std::string(WQ_SOURCE_DIR) + "/data/library/messages.txt"));
+  static const std::map<int, std::string> library = databuild::read_library_messages(
+      databuild::read_text_file(std::string(WQ_SOURCE_DIR) + "/data/library/messages.txt"));
   return library.at(static_cast<uint16_t>(n));
 }
 
@@ -101,7 +101,7 @@ class QuestionnaireTest : public ::testing::Test {
   // Both code files in the current drive, from entries of the data builder.
   void WriteCodeFiles(const std::vector<databuild::HardwareCodeEntry>& entries) {
     dos::SetDriveMap({drive.Path(), "", ""});
-    databuild::HardwareFiles files = databuild::BuildHardwareFiles(entries);
+    databuild::HardwareFiles files = databuild::build_hardware_files(entries);
     drive.Write(CONFIG_FILE, files.configs);
     drive.Write(CODE_FILE, files.codes);
   }

@@ -110,8 +110,8 @@ TEST_F(Selector, AMissingOrDamagedCodeFileEndsTheStartWithItsMessageAndStatusZer
 // and the new files waiting. The start puts both files back before it
 // checks them, and starts as it would have before the store.
 TEST_F(Selector, AStoreCutOffIsUndoneBeforeTheCodeFilesAreChecked) {
-  const std::string configs = databuild::ReadTextFile(work.File("hware20.dta"));
-  const std::string codes = databuild::ReadTextFile(work.File("hware12.dta"));
+  const std::string configs = databuild::read_text_file(work.File("hware20.dta"));
+  const std::string codes = databuild::read_text_file(work.File("hware12.dta"));
   std::filesystem::rename(work.File("hware20.dta"), work.File("hware20.~dt"));
   work.Write("hware20.$dt", configs + std::string(14, '\x01'));
   work.Write("hware12.$dt", codes + std::string(14, '\x01'));
@@ -120,8 +120,8 @@ TEST_F(Selector, AStoreCutOffIsUndoneBeforeTheCodeFilesAreChecked) {
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_FALSE(r.snapshots.empty());
   EXPECT_FALSE(r.snapshots[0].Contains(Text(MSG_NO_CONFIG_FILE).substr(0, 30))) << r.snapshots[0].Dump();
-  EXPECT_EQ(databuild::ReadTextFile(work.File("hware20.dta")), configs);
-  EXPECT_EQ(databuild::ReadTextFile(work.File("hware12.dta")), codes);
+  EXPECT_EQ(databuild::read_text_file(work.File("hware20.dta")), configs);
+  EXPECT_EQ(databuild::read_text_file(work.File("hware12.dta")), codes);
   for (const char* leftover : {"hware20.~dt", "hware20.$dt", "hware12.$dt", "hware.$$J"})
     EXPECT_FALSE(std::filesystem::exists(work.File(leftover))) << leftover;
 }

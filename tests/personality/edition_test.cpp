@@ -43,7 +43,7 @@ class EditionTest : public PersonalityTest {
  protected:
   // Builds every form with one edition's catalogue and takes its texts.
   std::map<std::string, std::string> texts_of_edition(const char* edition) {
-    catalogue = databuild::ReadCatalogue(read_source("data/catalogue/radioprog.txt"), edition);
+    catalogue = databuild::read_catalogue(read_source("data/catalogue/radioprog.txt"), edition);
     pointers.clear();
     for (const std::string& t : catalogue) pointers.push_back(t.c_str());
     forms::SetMessageCatalogue(pointers.data(), pointers.size());

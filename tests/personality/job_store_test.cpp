@@ -40,8 +40,8 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 std::map<int, std::string> library_texts() {
-  return databuild::ReadLibraryMessages(
-      databuild::ReadTextFile(std::string(WQ_SOURCE_DIR) + "/data/library/messages.txt"));
+  return databuild::read_library_messages(
+      databuild::read_text_file(std::string(WQ_SOURCE_DIR) + "/data/library/messages.txt"));
 }
 
 std::string catalogue_text(int16_t n) { return forms::GetMessage(n); }

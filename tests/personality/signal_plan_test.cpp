@@ -55,7 +55,7 @@ class SignalPlan : public testpers::PersonalityTest {
 
   // Both files of a plan source, changed by `damage` first.
   void WritePlans(const std::string& source, const std::function<void(databuild::SignalFiles&)>& damage = {}) {
-    databuild::SignalFiles files = databuild::BuildSignalFiles(databuild::ReadPlans(source));
+    databuild::SignalFiles files = databuild::build_signal_files(databuild::read_plans(source));
     if (damage) damage(files);
     drive.Write(SIGNAL_INDEX_FILE, files.index);
     drive.Write(SIGNAL_DATA_FILE, files.data);
@@ -351,7 +351,7 @@ TEST_F(SignalPlan, APageTwoEntryForAChannelNumberIsPassedOver) {
 
 TEST_F(SignalPlan, TheSuppliedPlansSetEveryPageAndReaderAndApplyWhole) {
   const std::vector<databuild::Plan> plans =
-      databuild::ReadPlans(databuild::ReadTextFile(std::string(WQ_SOURCE_DIR) + "/data/signal/plans.txt"));
+      databuild::read_plans(databuild::read_text_file(std::string(WQ_SOURCE_DIR) + "/data/signal/plans.txt"));
   std::set<int> pages;
   std::set<std::string> kinds;
   std::set<uint32_t> codes;
@@ -375,7 +375,7 @@ TEST_F(SignalPlan, TheSuppliedPlansSetEveryPageAndReaderAndApplyWhole) {
   }
   EXPECT_EQ(pages.size(), 12u);
   EXPECT_EQ(kinds, (std::set<std::string>{"byte", "int", "list", "long", "text"}));
-  WritePlans(databuild::ReadTextFile(std::string(WQ_SOURCE_DIR) + "/data/signal/plans.txt"));
+  WritePlans(databuild::read_text_file(std::string(WQ_SOURCE_DIR) + "/data/signal/plans.txt"));
   for (const databuild::Plan& plan : plans) {
     SCOPED_TRACE(plan.code);
     Apply(static_cast<int32_t>(plan.code));

@@ -43,7 +43,7 @@ inline const char* const CODE_NUMBER = "6120 804 31573";
 // The program's own texts, as the build compiled them in.
 inline std::string Text(int n) { return programmer::Edition().messages[n]; }
 inline std::map<int, std::string> LibraryMessages() {
-  return databuild::ReadLibraryMessages(databuild::ReadTextFile(SourceFile("data/library/messages.txt")));
+  return databuild::read_library_messages(databuild::read_text_file(SourceFile("data/library/messages.txt")));
 }
 
 class ProgramTest : public harness::ProgramTest {

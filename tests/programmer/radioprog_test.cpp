@@ -51,7 +51,7 @@ TEST_F(Radioprog, StartScreenThenTitleBarAndInitialMenuThenEscEndsWithStatusZero
 }
 
 TEST_F(Radioprog, HelpKeyOnTheInitialMenuShowsItsTopic) {
-  auto help = databuild::ReadHelp(databuild::ReadTextFile(testprog::SourceFile("data/help/radioprog.txt")));
+  auto help = databuild::read_help(databuild::read_text_file(testprog::SourceFile("data/help/radioprog.txt")));
   std::string first_line = help.topics.at(141).pages.at(0).text.substr(0, 12);
   harness::ProgramResult r = Run([](ScriptedKeys& k) { k.Logical(LK_HELP); }, {Esc, Esc});
   ASSERT_GE(r.snapshots.size(), 1u);
@@ -151,21 +151,21 @@ INSTANTIATE_TEST_SUITE_P(
         StartupFailure{"message_file_is_dev_zero", [](harness::TempDir& w) { w.MakeLink("SYS$MSG.DAT", "/dev/zero"); },
                        [] { return std::string("The system message library file \"SYS$MSG.DAT\" could not be opened."); }},
         StartupFailure{"message_file_of_another_version",
-                       [](harness::TempDir& w) { w.Write("SYS$MSG.DAT", databuild::BuildMessageFile(testprog::LibraryMessages(), 1, 1)); },
+                       [](harness::TempDir& w) { w.Write("SYS$MSG.DAT", databuild::build_message_file(testprog::LibraryMessages(), 1, 1)); },
                        [] { return std::string("The system message library file \"SYS$MSG.DAT\" is the wrong\nversion for this utility."); }},
         StartupFailure{"empty_message_file", [](harness::TempDir& w) { w.Write("SYS$MSG.DAT", std::string()); },
                        [] { return std::string("A Read error occurred while attempting to initialize\nthe system message library file \"SYS$MSG.DAT\"."); }},
         StartupFailure{"no_overlay", [](harness::TempDir& w) { w.Remove("$RUN.OVL"); },
                        [] { return Library(0x800A, "$RUN"); }},
         StartupFailure{"overlay_of_another_version",
-                       [](harness::TempDir& w) { w.Write("$RUN.OVL", databuild::BuildOverlay({}, 1, 1)); },
+                       [](harness::TempDir& w) { w.Write("$RUN.OVL", databuild::build_overlay({}, 1, 1)); },
                        [] { return Library(0x806E, "1.2"); }},
-        StartupFailure{"damaged_overlay", [](harness::TempDir& w) { w.Write("$RUN.OVL", databuild::KitHeader(1, 1, 2)); },
+        StartupFailure{"damaged_overlay", [](harness::TempDir& w) { w.Write("$RUN.OVL", databuild::build_kit_header(1, 1, 2)); },
                        [] { return Library(0x806D, "$RUN"); }},
         StartupFailure{"no_error_file", [](harness::TempDir& w) { w.Remove("SYS$ERR.DAT"); },
                        [] { return Library(0x800F, "SYS$ERR.DAT"); }},
         StartupFailure{"error_file_of_another_version",
-                       [](harness::TempDir& w) { w.Write("SYS$ERR.DAT", databuild::KitHeader(3, 2, 0)); },
+                       [](harness::TempDir& w) { w.Write("SYS$ERR.DAT", databuild::build_kit_header(3, 2, 0)); },
                        [] { return Library(0x800F, "SYS$ERR.DAT"); }}),
     [](const auto& c) { return std::string(c.param.name); });
 

@@ -42,7 +42,7 @@ class PlanInRules : public ::testing::Test {
     set_validator(TITLE_FACTORY, ApplyCodeRule);
     platform::dos::SetDriveMap({drive.Path(), "", ""});
     // Row 1 of the view: Rx lockout and Power.
-    const auto files = databuild::BuildSignalFiles(databuild::ReadPlans(
+    const auto files = databuild::build_signal_files(databuild::read_plans(
         "plan 9\npage 2\n" + std::to_string(pf::channel_field_index(1, pf::CH_RX_LOCKOUT)) + " byte 1\n" +
         std::to_string(pf::channel_field_index(1, pf::CH_POWER)) + " byte 1\nend\n"));
     drive.Write(pf::SIGNAL_INDEX_FILE, files.index);

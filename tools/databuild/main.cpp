@@ -23,38 +23,38 @@ int main(int argc, char** argv) {
       return std::string(argv[i]);
     };
     if (what == "catalogue-names") {
-      std::string header = CatalogueNamesHeader(ReadCatalogueNames(ReadTextFile(arg(2))), arg(3));
-      WriteFile(arg(4), Bytes(header.begin(), header.end()));
+      std::string header = build_catalogue_names_header(read_catalogue_names(read_text_file(arg(2))), arg(3));
+      write_file(arg(4), Bytes(header.begin(), header.end()));
     } else if (what == "catalogue") {
-      auto texts = ReadCatalogue(ReadTextFile(arg(2)), arg(3));
-      std::string cpp = CatalogueCpp(texts, arg(4), arg(5));
-      WriteFile(arg(6), Bytes(cpp.begin(), cpp.end()));
+      auto texts = read_catalogue(read_text_file(arg(2)), arg(3));
+      std::string cpp = build_catalogue_cpp(texts, arg(4), arg(5));
+      write_file(arg(6), Bytes(cpp.begin(), cpp.end()));
     } else if (what == "messages") {
-      WriteFile(arg(3), BuildMessageFile(ReadLibraryMessages(ReadTextFile(arg(2)))));
+      write_file(arg(3), build_message_file(read_library_messages(read_text_file(arg(2)))));
     } else if (what == "errors") {
-      WriteFile(arg(3), BuildErrorFile(ReadErrorClasses(ReadTextFile(arg(2)))));
+      write_file(arg(3), build_error_file(read_error_classes(read_text_file(arg(2)))));
     } else if (what == "help") {
-      WriteFile(arg(3), BuildHelpFile(ReadHelp(ReadTextFile(arg(2)))));
+      write_file(arg(3), build_help_file(read_help(read_text_file(arg(2)))));
     } else if (what == "overlay") {
-      WriteFile(arg(3), BuildOverlay(ReadOverlay(ReadTextFile(arg(2)))));
+      write_file(arg(3), build_overlay(read_overlay(read_text_file(arg(2)))));
     } else if (what == "signal") {
-      SignalFiles f = BuildSignalFiles(ReadPlans(ReadTextFile(arg(2))));
-      WriteFile(arg(3), f.index);
-      WriteFile(arg(4), f.data);
+      SignalFiles f = build_signal_files(read_plans(read_text_file(arg(2))));
+      write_file(arg(3), f.index);
+      write_file(arg(4), f.data);
     } else if (what == "hardware") {
-      HardwareFiles f = BuildHardwareFiles(ReadHardwareCodes(ReadTextFile(arg(2))));
-      WriteFile(arg(3), f.codes);
-      WriteFile(arg(4), f.configs);
+      HardwareFiles f = build_hardware_files(read_hardware_codes(read_text_file(arg(2))));
+      write_file(arg(3), f.codes);
+      write_file(arg(4), f.configs);
     } else if (what == "concat") {
       std::string hex = arg(3);
       Bytes out;
       for (size_t i = 0; i + 1 < hex.size(); i += 2)
         out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
       for (int i = 4; i < argc; ++i) {
-        std::string text = ReadTextFile(argv[i]);
+        std::string text = read_text_file(argv[i]);
         out.insert(out.end(), text.begin(), text.end());
       }
-      WriteFile(arg(2), out);
+      write_file(arg(2), out);
     } else {
       std::fprintf(stderr, "usage: wq_databuild catalogue|catalogue-names|messages|errors|help|overlay|signal|hardware ...\n");
       return 2;

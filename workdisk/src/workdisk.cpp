@@ -16,7 +16,7 @@ constexpr int LINE_WIDTH = 67;
 const std::string INDENT(9, ' ');
 
 // Nine blanks, the text, and blanks up to the line's width.
-std::string BannerLine(std::string_view text) {
+std::string format_banner_line(std::string_view text) {
   std::string line = INDENT + std::string(text);
   if (line.size() < LINE_WIDTH) line.append(LINE_WIDTH - line.size(), ' ');
   return line + "\n";
@@ -24,7 +24,7 @@ std::string BannerLine(std::string_view text) {
 
 // Asks until one of `accepted` is typed; END_OF_INPUT when the input ends
 // first, so that a closed input cannot keep the question going.
-int AskFor(std::string_view prompt, std::string_view accepted) {
+int ask_for(std::string_view prompt, std::string_view accepted) {
   while (true) {
     PlainConsoleWrite("\n" + INDENT + std::string(prompt) + " ");
     int key = platform::PlainConsoleReadKey();
@@ -33,11 +33,12 @@ int AskFor(std::string_view prompt, std::string_view accepted) {
   }
 }
 
-void ShowBanner() {
-  PlainConsoleWrite(BannerLine("Workdisk utility version 1.0") + BannerLine("for WQ530 Zalpartos") + "\n");
+void show_banner() {
+  PlainConsoleWrite(format_banner_line("Workdisk utility version 1.0") + format_banner_line("for WQ530 Zalpartos") +
+                    "\n");
 }
 
-void ShowDriveChoices() {
+void show_drive_choices() {
   PlainConsoleWrite(INDENT + "Choose the drive to be used with the workdisk:    ");
   const std::string choice_indent(20, ' ');
   const std::string trailing(13, ' ');
@@ -45,14 +46,14 @@ void ShowDriveChoices() {
   PlainConsoleWrite("\n" + choice_indent + "\"B\"  will choose drive B" + trailing);
 }
 
-void ShowWarning() {
+void show_warning() {
   PlainConsoleWrite("\n");
   PlainConsoleWrite("\n" + INDENT + "Workdisk is about to be created." + std::string(10, ' '));
   PlainConsoleWrite("\n" + INDENT + "Insert disk in drive." + std::string(21, ' '));
   PlainConsoleWrite("\n" + INDENT + "The contents of the disk will be erased." + std::string(2, ' '));
 }
 
-void ShowCreated() {
+void show_created() {
   const std::string dashes = "  " + std::string(17, '-') + " ";
   PlainConsoleWrite("\n\n" + dashes + "\n  Workdisk created. \n" + dashes + "\n");
 }
@@ -61,15 +62,15 @@ void ShowCreated() {
 
 int run_workdisk(const CommandRunner& run_command) {
   run_command("cls");
-  ShowBanner();
-  ShowDriveChoices();
-  int drive = AskFor("Selection:", "AaBb");
+  show_banner();
+  show_drive_choices();
+  int drive = ask_for("Selection:", "AaBb");
   if (drive == platform::END_OF_INPUT) {
     PlainConsoleWrite("\n\n");
     return 0;
   }
-  ShowWarning();
-  int answer = AskFor("Do you want to continue? (Yes <Y> , No <N>):", "YyNn");
+  show_warning();
+  int answer = ask_for("Do you want to continue? (Yes <Y> , No <N>):", "YyNn");
   PlainConsoleWrite("\n\n");
   // The end of the input is no consent.
   if (answer != 'Y' && answer != 'y') return 0;
@@ -83,7 +84,7 @@ int run_workdisk(const CommandRunner& run_command) {
   platform::dos::FileStatus status;
   if (platform::dos::GetFileStatus(x + ":\\zlp\\wq530\\jobs", status) == platform::dos::ERR_NONE &&
       status.is_directory) {
-    ShowCreated();
+    show_created();
   }
   return 0;
 }
