@@ -46,23 +46,13 @@ wait_for "the hardware code" screen_has "Orthen KXN4           8470 003 01001"
 t send-keys -t probe F4
 wait_for "the send to end" eval '! screen_has "Please wait" && screen_has "WQ530 Hardware Editor"'
 screen_has "No data is being received" && fail "the radio did not take the image"
-t send-keys -t probe Escape
-wait_for "the exit question" screen_has "Do you want to exit Hardware Selector WQ350"
-t send-keys -t probe Down Enter
-wait_for "hwselect to end" program_ended
-[ "$(program_status)" = "0" ] || fail "hwselect's exit status $(program_status), not 0"
+leave_hwselect
 
 # The same radio read by radioprog: band E's first channel, on 68 MHz.
 run_on_radio "$PROGRAMMER"
-wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
-t send-keys -t probe Enter
-wait_for "the first form" screen_has "Key Function Selection"
-for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
-wait_for "the channel table" screen_has "CHANNEL TABLE"
+wait_for_initial_menu
+read_radio
+to_channel_table
 wait_for "the image's first channel" screen_has "068.00000"
-t send-keys -t probe Escape
-wait_for "the exit question" screen_has "ZLP WQ530?"
-t send-keys -t probe Down Enter
-wait_for "radioprog to end" program_ended
-[ "$(program_status)" = "0" ] || fail "radioprog's exit status $(program_status), not 0"
+leave_radioprog Escape
 echo "hwselect_e2e: ok"

@@ -28,38 +28,20 @@ run_on_drive "$SELECTOR"
 wait_for "the questionnaire" screen_has "WQ530 Hardware Editor"
 for _ in $(seq 18); do t send-keys -t probe Enter Enter; done
 wait_for "every answer" screen_has "Tech Code   00 SE011 1100 000 000000"
-t send-keys -t probe F5
-wait_for "the File menu" screen_has "File Function Menu"
+open_file_menu
 screen_has "Read Job" || fail "no Read Job item"
-t send-keys -t probe Down Down Enter
-wait_for "the name dialog" screen_has "Enter filename to write"
-t send-keys -t probe -l "hwjob"
-t send-keys -t probe Enter
-wait_for "the File menu again" eval 'screen_has "File Function Menu" && ! screen_has "Enter filename"'
+write_job hwjob "Enter filename to write"
 [ "$(stat -c %s "$jobs/HWJOB/HWJOB.HWR" 2>/dev/null)" = 508 ] || fail "no 508-byte HWJOB.HWR"
 [ "$(stat -c %s "$jobs/HWJOB/HWJOB.NUM" 2>/dev/null)" = 15 ] || fail "no 15-byte HWJOB.NUM"
 grep -q "Orthen Hardware KXN4     : 8400 003 01001" "$jobs/HWJOB/HWJOB.SA" || fail "HWJOB.SA without its code line"
-t send-keys -t probe Escape
-wait_for "the File menu to close" eval '! screen_has "File Function Menu"'
+close_file_menu
 screen_has "Orthen KXN4           8470 003 01001" || fail "the code field does not show the job's code"
-t send-keys -t probe Escape
-wait_for "the exit question" screen_has "Do you want to exit Hardware Selector WQ350"
-t send-keys -t probe Down Enter
-wait_for "hwselect to end" program_ended
-[ "$(program_status)" = "0" ] || fail "hwselect's exit status $(program_status), not 0"
+leave_hwselect
 
 run_on_drive "$PROGRAMMER"
-wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
-t send-keys -t probe Down Enter
-wait_for "the job list" screen_has "HWJOB"
-t send-keys -t probe Enter
-wait_for "the first form of the job" screen_has "Key Function Selection"
-for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
-wait_for "the channel table" screen_has "CHANNEL TABLE"
+wait_for_initial_menu
+read_job HWJOB
+to_channel_table
 wait_for "the job's first channel" eval 'screen_line 5 | grep -qF "Rx   Yes   068.00000"'
-t send-keys -t probe C-x
-wait_for "the exit question" screen_has "ZLP WQ530?"
-t send-keys -t probe Down Enter
-wait_for "radioprog to end" program_ended
-[ "$(program_status)" = "0" ] || fail "radioprog's exit status $(program_status), not 0"
+leave_radioprog
 echo "hwselect_job_e2e: passed"

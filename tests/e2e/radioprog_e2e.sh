@@ -14,7 +14,7 @@ clock_now() { screen_line 1 | grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2}'; }
 cd "$WORK_DIR" || fail "no work directory $WORK_DIR"
 tmux_start 80 25 "$PROGRAM"
 wait_for "the start screen" screen_has "WQ530 Field EEPROM Programmer"
-wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+wait_for_initial_menu
 screen_line 1 | grep -qF "ZLP WQ530  $VERSION" || fail "title bar without the title and $VERSION"
 screen_line 2 | grep -qF "║ $CODE " || fail "code number $CODE not at row 1, column 1 of the title bar"
 first="$(clock_now)"
@@ -25,9 +25,7 @@ t send-keys -t probe F1
 wait_for "help on the Initial Menu" screen_has "Choose where the personality"
 t send-keys -t probe Escape
 wait_for "the help to close" bash -c "! tmux -u -L '$TMUX_SOCKET' capture-pane -p -t probe | grep -qF 'Choose where the personality'"
-t send-keys -t probe Escape
-wait_for "radioprog to end" program_ended
-[ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
+leave_initial_menu
 
 # A start-up failure: the reason is on the screen after the terminal is back.
 broken="$TMUX_DIR/broken"

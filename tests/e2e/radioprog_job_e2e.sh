@@ -21,17 +21,11 @@ run_with_lead() {
   printf '#!/bin/sh\ncd %q && ZLP_ROOT=%q ZLP_COM1=%q exec %q\n' "$root" "$root" "$1" "$PROGRAM" > "$wrapper"
   chmod +x "$wrapper"
   tmux_start 80 25 "$wrapper"
-  wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
-}
-
-to_channel_table() {
-  for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
-  wait_for "the channel table" screen_has "CHANNEL TABLE"
+  wait_for_initial_menu
 }
 
 run_with_lead "$RADIO_TTY"
-t send-keys -t probe Enter
-wait_for "the first form" screen_has "Key Function Selection"
+read_radio
 to_channel_table
 wait_for "the radio's frequencies" screen_has "068.50000"
 # Channel 1's Tx frequency becomes 070.25000.
@@ -40,37 +34,20 @@ t send-keys -t probe -l "070.25"
 t send-keys -t probe Enter
 wait_for "the changed frequency" eval 'screen_line 6 | grep -qF "Tx   Yes   070.25000"'
 
-t send-keys -t probe F5
-wait_for "the File menu" screen_has "File Function Menu"
-t send-keys -t probe Down Down Enter
-wait_for "the name dialog" screen_has "Enter Filename to Write"
-t send-keys -t probe -l "kept1"
-t send-keys -t probe Enter
-wait_for "the File menu again" eval 'screen_has "File Function Menu" && ! screen_has "Enter Filename"'
+open_file_menu
+write_job kept1
 [ -f "$root/zlp/wq530/jobs/KEPT1/KEPT1.E2R" ] || fail "no job file KEPT1.E2R"
 [ "$(stat -c %s "$root/zlp/wq530/jobs/KEPT1/KEPT1.E2R")" = 508 ] || fail "the job is not 508 bytes"
-t send-keys -t probe Escape
-wait_for "the File menu to close" eval '! screen_has "File Function Menu"'
-t send-keys -t probe C-x
-wait_for "the exit question" screen_has "ZLP WQ530?"
-t send-keys -t probe Down Enter
-wait_for "radioprog to end" program_ended
+close_file_menu
+leave_radioprog
 stop_test_radio
 
 # No radio now: the job from the Initial Menu.
 run_with_lead /dev/no-such-lead
-t send-keys -t probe Down Enter
-wait_for "the job list" screen_has "Read job"
-screen_has "KEPT1" || fail "the job is not listed"
-t send-keys -t probe Enter
-wait_for "the first form of the job" screen_has "Key Function Selection"
+read_job KEPT1
 to_channel_table
 wait_for "the job's frequencies" eval 'screen_line 6 | grep -qF "Tx   Yes   070.25000"'
 screen_line 5 | grep -qF "Rx   Yes   068.50000" || fail "channel 1's Rx frequency not as written"
 screen_has "069.00000" || fail "channel 2 not as written"
-t send-keys -t probe C-x
-wait_for "the exit question" screen_has "ZLP WQ530?"
-t send-keys -t probe Down Enter
-wait_for "radioprog to end" program_ended
-[ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
+leave_radioprog
 echo "radioprog_job_e2e: passed"

@@ -20,17 +20,8 @@ with_radio() {
   printf '#!/bin/sh\nZLP_COM1=%s ZLP_LPT1="%s" exec %s\n' "$RADIO_TTY" "$1" "$PROGRAM" > "$wrapper"
   chmod +x "$wrapper"
   tmux_start 80 25 "$wrapper"
-  wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
-  t send-keys -t probe Enter
-  wait_for "the first form" screen_has "Key Function Selection"
-}
-
-quit() {
-  t send-keys -t probe Escape
-  wait_for "the exit question" screen_has "ZLP WQ530?"
-  t send-keys -t probe Down Enter
-  wait_for "radioprog to end" program_ended
-  [ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
+  wait_for_initial_menu
+  read_radio
 }
 
 rm -f "$lpt1"
@@ -56,7 +47,7 @@ grep -q "Key Function Selection" "$screens" || fail "no first form in the screen
 wait_for "the key line back" screen_has "F8-Print"
 t send-keys -t probe Escape
 wait_for "the form again" eval '! screen_has "Print Job Summary"'
-quit
+leave_radioprog Escape
 
 with_radio "|no-such-spooler-zlp"
 t send-keys -t probe F8
@@ -67,5 +58,5 @@ t send-keys -t probe Escape
 wait_for "the Print Options menu again" eval 'screen_has "Print Job Summary" && ! screen_has "Printer not connected!"'
 t send-keys -t probe Escape
 wait_for "the form again" eval '! screen_has "Print Job Summary"'
-quit
+leave_radioprog Escape
 echo "radioprog_print_e2e: passed"

@@ -23,15 +23,13 @@ with_radio() {
   printf '#!/bin/sh\nZLP_COM1=%s exec %s\n' "$RADIO_TTY" "$PROGRAM" > "$wrapper"
   chmod +x "$wrapper"
   tmux_start 80 25 "$wrapper"
-  wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+  wait_for_initial_menu
 }
 
 with_radio
-t send-keys -t probe Enter
-wait_for "the first form" screen_has "Key Function Selection"
+read_radio
 screen_has "F1-Help    F2-S.Plan" || fail "no function-key line"
-for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
-wait_for "the channel table" screen_has "CHANNEL TABLE"
+to_channel_table
 wait_for "the radio's frequencies" screen_has "068.50000"
 # On channel 1's Tx frequency: sequences of keys the program does not know
 # (F13, bracketed paste marks, the keypad's centre with Num Lock off,
@@ -45,20 +43,14 @@ done
 t send-keys -t probe KP0 KP7 KP0 KP. KP2 KP5 KPEnter
 wait_for "the keypad's frequency" eval 'screen_line 6 | grep -qF "Tx   Yes   070.25000    No"'
 screen_line 5 | grep -qF "Rx   Yes   068.50000" || fail "the Rx frequency changed"
-t send-keys -t probe Escape
-wait_for "the exit question" screen_has "ZLP WQ530?"
-t send-keys -t probe Down Enter
-wait_for "radioprog to end" program_ended
-[ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
+leave_radioprog Escape
 
 # A Tx frequency outside the band (the radio's band E ends at 88 MHz): the
 # rejection box with its two choices; restoring puts the radio's frequency
 # back.
 with_radio
-t send-keys -t probe Enter
-wait_for "the first form" screen_has "Key Function Selection"
-for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
-wait_for "the channel table" screen_has "CHANNEL TABLE"
+read_radio
+to_channel_table
 wait_for "the radio's frequencies" screen_has "068.50000"
 t send-keys -t probe Down Right
 tx_line="$(screen_line 6)"
@@ -68,11 +60,7 @@ screen_has "Edit the value again" || fail "no choice to edit again"
 screen_has "Restore the former value" || fail "no choice to restore"
 t send-keys -t probe Down Enter
 wait_for "the former frequency" eval '! screen_has "invalid frequency" && [ "$(screen_line 6)" = "$tx_line" ]'
-t send-keys -t probe Escape
-wait_for "the exit question" screen_has "ZLP WQ530?"
-t send-keys -t probe Down Enter
-wait_for "radioprog to end" program_ended
-[ "$(program_status)" = "0" ] || fail "exit status $(program_status) after the rejection, not 0"
+leave_radioprog Escape " after the rejection"
 
 # A radio that answers slowly (a read of some seconds): the wait box is on
 # the terminal while the read runs, and the first form follows it.
@@ -81,10 +69,7 @@ t send-keys -t probe Enter
 wait_for "the wait box during the read" screen_has "Please wait"
 screen_has "Key Function Selection" && fail "the read ended before the wait box was seen"
 WAIT_TRIES=1200 wait_for "the first form after the slow read" screen_has "Key Function Selection"
-t send-keys -t probe C-x
-wait_for "the exit question" screen_has "ZLP WQ530?"
-t send-keys -t probe Down Enter
-wait_for "radioprog to end" program_ended
+leave_radioprog C-x " after the slow read"
 
 # The lead pulled out half-way through the read: no reply, message 310
 # with the reason, and the program answers its keys again.
@@ -95,19 +80,16 @@ screen_has "hung up" || fail "message 310 without the reason"
 t send-keys -t probe Escape
 wait_for "the Initial Menu after the hang-up" \
   eval 'screen_has "Read EEPROM data from Mobile" && ! screen_has "No data is being received"'
-t send-keys -t probe Escape
-wait_for "radioprog to end after the hang-up" program_ended
-[ "$(program_status)" = "0" ] || fail "exit status $(program_status) after the hang-up, not 0"
+leave_initial_menu " after the hang-up"
 
 # No radio at the other end: no reply, message 310, the menu again.
 stop_test_radio
 printf '#!/bin/sh\nZLP_COM1=/dev/no-such-lead exec %s\n' "$PROGRAM" > "$wrapper"
 tmux_start 80 25 "$wrapper"
-wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
+wait_for_initial_menu
 t send-keys -t probe Enter
 wait_for "message 310" screen_has "No data is being received from the mobile."
 t send-keys -t probe Escape
-wait_for "the Initial Menu again" screen_has "Read EEPROM data from Mobile"
-t send-keys -t probe Escape
-wait_for "radioprog to end" program_ended
+wait_for_initial_menu " again"
+leave_initial_menu
 echo "radioprog_radio_e2e: passed"

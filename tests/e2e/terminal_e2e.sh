@@ -259,11 +259,9 @@ for PANE_TERM in $KEYPAD_TERMS; do
   printf '#!/bin/sh\ncd %q && ZLP_COM1=%q exec %q\n' "$WORK_DIR" "$RADIO_TTY" "$RADIOPROG" >"$wrapper"
   chmod +x "$wrapper"
   tmux_start 80 25 "$wrapper"
-  wait_for "the Initial Menu on $PANE_TERM" screen_has "Read EEPROM data from Mobile"
-  t send-keys -t probe Enter
-  wait_for "the first form on $PANE_TERM" screen_has "Key Function Selection"
-  for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
-  wait_for "the channel table on $PANE_TERM" screen_has "CHANNEL TABLE"
+  wait_for_initial_menu " on $PANE_TERM"
+  read_radio " on $PANE_TERM"
+  to_channel_table " on $PANE_TERM"
   wait_for "the UHF radio's frequencies on $PANE_TERM" \
     eval 'screen_line 6 | grep -qF "Tx   Yes   401.00000"'
   # Channel 1's Tx frequency.
@@ -272,11 +270,7 @@ for PANE_TERM in $KEYPAD_TERMS; do
   wait_for "441.23750 typed on the keypad on $PANE_TERM" \
     eval 'screen_line 6 | grep -qF "Tx   Yes   441.23750    No"'
   screen_line 5 | grep -qF "Rx   Yes   401.00000" || fail "the Rx frequency changed on $PANE_TERM"
-  t send-keys -t probe Escape
-  wait_for "the exit question on $PANE_TERM" screen_has "ZLP WQ530?"
-  t send-keys -t probe Down Enter
-  wait_for "radioprog to end on $PANE_TERM" program_ended
-  [ "$(program_status)" = 0 ] || fail "radioprog's exit status $(program_status) on $PANE_TERM, want 0"
+  leave_radioprog Escape " on $PANE_TERM"
 done
 unset PANE_TERM
 stop_test_radio

@@ -98,3 +98,84 @@ screen_has() { screen_text | grep -qF -- "$1"; }
 # Also lines scrolled off the top (tmux's dead-pane note can push the last
 # lines of a program up), with wrapped lines joined.
 output_has() { t capture-pane -p -J -S - -t probe | grep -qF -- "$1"; }
+
+# --- Key sequences the scripts share. Each sends its keys and waits for
+# what the screen shows after them; WHERE, when given, ends the
+# descriptions (" on xterm"). The program runs in the pane "probe".
+
+# leave_program NAME QUESTION KEY [WHERE]: KEY brings up the exit question
+# (QUESTION on screen), Down Enter answers Yes; NAME must end with status 0.
+leave_program() {
+  local name="$1" question="$2" key="$3" where="${4:-}"
+  t send-keys -t probe "$key"
+  wait_for "the exit question$where" screen_has "$question"
+  t send-keys -t probe Down Enter
+  wait_for "$name to end$where" program_ended
+  [ "$(program_status)" = "0" ] || fail "$name's exit status $(program_status)$where, not 0"
+}
+
+# leave_radioprog [KEY [WHERE]]: Ctrl-X (the default, from anywhere) or
+# Escape (from a form) and the exit question.
+leave_radioprog() { leave_program radioprog "ZLP WQ530?" "${1:-C-x}" "${2:-}"; }
+
+# leave_hwselect [KEY [WHERE]]: Escape (the default) and the exit question.
+leave_hwselect() {
+  leave_program hwselect "Do you want to exit Hardware Selector WQ350" "${1:-Escape}" "${2:-}"
+}
+
+wait_for_initial_menu() { wait_for "the Initial Menu${1:-}" screen_has "Read EEPROM data from Mobile"; }
+
+# leave_initial_menu [WHERE]: Escape at radioprog's Initial Menu ends it,
+# with status 0.
+leave_initial_menu() {
+  t send-keys -t probe Escape
+  wait_for "radioprog to end${1:-}" program_ended
+  [ "$(program_status)" = "0" ] || fail "radioprog's exit status $(program_status)${1:-}, not 0"
+}
+
+# read_radio [WHERE]: at radioprog's Initial Menu, the radio read with
+# Enter; its first form follows.
+read_radio() {
+  t send-keys -t probe Enter
+  wait_for "the first form${1:-}" screen_has "Key Function Selection"
+}
+
+# read_job NAME: at radioprog's Initial Menu, the job list and its first
+# job, which must be NAME; the job's first form follows.
+read_job() {
+  local name="$1"
+  t send-keys -t probe Down Enter
+  wait_for "$name in the job list" eval 'screen_has "Read job" && screen_has "$name"'
+  t send-keys -t probe Enter
+  wait_for "the first form of the job" screen_has "Key Function Selection"
+}
+
+# to_channel_table [WHERE]: from radioprog's first form, PgDn to the CHANNEL
+# TABLE, the eighth form.
+to_channel_table() {
+  local _
+  for _ in 1 2 3 4 5 6 7; do t send-keys -t probe PgDn; done
+  wait_for "the channel table${1:-}" screen_has "CHANNEL TABLE"
+}
+
+# open_file_menu, close_file_menu: F5 and Escape, in either program.
+open_file_menu() {
+  t send-keys -t probe F5
+  wait_for "the File menu" screen_has "File Function Menu"
+}
+close_file_menu() {
+  t send-keys -t probe Escape
+  wait_for "the File menu to close" eval '! screen_has "File Function Menu"'
+}
+
+# write_job NAME [PROMPT]: in the File menu, its third item (Write job),
+# NAME typed into the name dialog (PROMPT on screen: radioprog's unless
+# given) and Enter; the File menu is back without the dialog.
+write_job() {
+  local name="$1" prompt="${2:-Enter Filename to Write}"
+  t send-keys -t probe Down Down Enter
+  wait_for "the name dialog" screen_has "$prompt"
+  t send-keys -t probe -l "$name"
+  t send-keys -t probe Enter
+  wait_for "the File menu after the write" eval 'screen_has "File Function Menu" && ! screen_has "$prompt"'
+}

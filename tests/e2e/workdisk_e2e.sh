@@ -37,26 +37,15 @@ start_test_radio "$RADIO"
 printf '#!/bin/sh\ncd %q && ZLP_ROOT=%q ZLP_DRIVE_A=%q ZLP_COM1=%q exec %q a:\n' \
   "$root" "$root" "$floppy" "$RADIO_TTY" "$PROGRAM" > "$wrapper"
 tmux_start 80 25 "$wrapper"
-wait_for "the Initial Menu" screen_has "Read EEPROM data from Mobile"
-t send-keys -t probe Enter
-wait_for "the first form" screen_has "Key Function Selection"
-t send-keys -t probe F5
-wait_for "the File menu" screen_has "File Function Menu"
+wait_for_initial_menu
+read_radio
+open_file_menu
 t send-keys -t probe Enter
 wait_for "the empty job list" screen_has "No Jobs present!"
 t send-keys -t probe Escape
 wait_for "the File menu again" eval 'screen_has "File Function Menu" && ! screen_has "No Jobs present!"'
-t send-keys -t probe Down Down Enter
-wait_for "the name dialog" screen_has "Enter Filename to Write"
-t send-keys -t probe -l "disk1"
-t send-keys -t probe Enter
-wait_for "the File menu after the write" eval 'screen_has "File Function Menu" && ! screen_has "Enter Filename"'
+write_job disk1
 [ -f "$floppy/zlp/wq530/jobs/DISK1/DISK1.E2R" ] || fail "no job DISK1.E2R on the disk"
-t send-keys -t probe Escape
-wait_for "the File menu to close" eval '! screen_has "File Function Menu"'
-t send-keys -t probe C-x
-wait_for "the exit question" screen_has "ZLP WQ530?"
-t send-keys -t probe Down Enter
-wait_for "radioprog to end" program_ended
-[ "$(program_status)" = "0" ] || fail "exit status $(program_status), not 0"
+close_file_menu
+leave_radioprog
 echo "workdisk_e2e: passed"
