@@ -1,4 +1,4 @@
-#include "hwselect/frame.h"
+#include "hwselect/main_loop.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 

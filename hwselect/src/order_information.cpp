@@ -1,20 +1,14 @@
 #include "hwselect/order_information.h"
 
-#include <array>
-#include <memory>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "catalogue/hwselect.h"
 #include "forms/messages.h"
 #include "hwselect/questionnaire.h"
-#include "hwselect/selector.h"
+#include "hwselect/selector_printer.h"
 #include "personality/image.h"
 #include "personality/job_lists.h"
-#include "platform/bios.h"
-#include "platform/boxes.h"
-#include "platform/dos.h"
 #include "platform/format.h"
 #include "platform/printer.h"
 #include "programmer/printer_check.h"
@@ -25,10 +19,6 @@ using namespace hwselect_catalogue;
 
 namespace {
 
-namespace dos = platform::dos;
-
-constexpr uint8_t TIMEOUT_WHILE_PRINTING = 1;
-constexpr uint8_t TIMEOUT_AT_REST = 20;
 constexpr const char* INVALID_CONFIGURATION = "Invalid Hardware Configuration";
 constexpr size_t LABEL_WIDTH = 25;
 
@@ -222,112 +212,7 @@ std::string order_text(Copy copy, std::string_view tech_code, uint32_t serial, b
   return out;
 }
 
-// --- Printer faults -------------------------------------------------------------------
-
-// Notes the first printer fault the critical-error handler is told of while
-// it lives, and passes every fault on to the handler.
-class PrinterFaultWatch {
- public:
-  PrinterFaultWatch() : previous_(dos::InstalledCriticalErrorHandler()) {
-    dos::InstallCriticalErrorHandler([this](uint16_t word, uint16_t code, const std::string& device) {
-      if ((word & dos::DEVICE_CHARACTER) && !seen_) {
-        seen_ = true;
-        code_ = code;
-      }
-      return previous_ ? previous_(word, code, device) : dos::CriticalReply{};
-    });
-  }
-  ~PrinterFaultWatch() { dos::InstallCriticalErrorHandler(std::move(previous_)); }
-  PrinterFaultWatch(const PrinterFaultWatch&) = delete;
-  PrinterFaultWatch& operator=(const PrinterFaultWatch&) = delete;
-
-  // After a printout that failed: the selector's handler reports every
-  // printer fault but a printer that is not ready, which it reports only
-  // during the probe; what it did not report, or never heard of, is said
-  // here, once.
-  void ReportUnreported() const {
-    if (seen_ && code_ != dos::CRIT_DRIVE_NOT_READY) return;
-    platform::ShowMessage(seen_ ? MSG_PRINTER_NOT_CONNECTED : MSG_NOT_ON_LINE, 0, 0);
-  }
-
- private:
-  dos::CriticalErrorHandler previous_;
-  bool seen_ = false;
-  uint16_t code_ = 0;
-};
-
-// Ends a printout: the wait box down, the time-out byte back, and a fault
-// the handler kept quiet about reported.
-void end_printout(const PrinterFaultWatch* watch, bool failed) {
-  platform::HideWaitBox();
-  platform::SetLpt1Timeout(TIMEOUT_AT_REST);
-  if (watch && failed) watch->ReportUnreported();
-}
-
-// Prints through LPT1 after a probe that passed: `print` writes the lines.
-// `before_end` runs once the stream is closed.
-template <typename Print, typename BeforeEnd>
-void print_to_lpt1(Print&& print, BeforeEnd&& before_end) {
-  PrinterFaultWatch watch;
-  bool failed = true;
-  if (std::unique_ptr<platform::PrinterStream> stream = platform::PrinterStream::Open()) {
-    const bool wrote = print(*stream);
-    const bool closed = stream->Close();
-    failed = !wrote || !closed;
-  }
-  before_end();
-  end_printout(&watch, failed);
-}
-
-// The record's serial after the code prefix.
-std::string all_codes_line(const CodeRecord& record) {
-  const auto& p = personality::HARDWARE_CODE_PREFIX;
-  return " " + platform::FormatText("%02X%02X %02X%01X %05u", {p[0], p[1], p[2], p[3], unsigned{record.code.Serial()}}) +
-         std::string(8, ' ') + " " + tech_code_of_key(record.key) + " \n";
-}
-
-bool is_sum_trailer(const RecordBytes& bytes) {
-  for (size_t i = 0; i < SUM_TRAILER_FILL; ++i)
-    if (bytes[i] != 0xFF) return false;
-  return true;
-}
-
 }  // namespace
-
-std::string tech_code_of_key(const ConfigKey& k) {
-  static constexpr char SPACING_LETTERS[] = "SRVX";
-  static constexpr const char* BAND_CODES[] = {"E0", "B0", "A9", "K1", "K2", "TM", "T4", "U0", "W1", "W4"};
-  // Positions 5 to 18: the nibble of each and the values it may hold.
-  struct Digit {
-    size_t byte;
-    bool high;
-    uint8_t low_limit, high_limit;
-  };
-  static constexpr Digit DIGITS[] = {
-      {3, true, 1, 6},  {3, false, 1, 6}, {4, true, 1, 3},  {4, false, 1, 2}, {5, true, 0, 5},
-      {5, false, 0, 3}, {6, true, 0, 5},  {6, false, 0, 6}, {7, true, 0, 3},  {7, false, 0, 1},
-      {8, true, 0, 2},  {8, false, 0, 1}, {9, true, 0, 1},  {9, false, 0, 1},
-  };
-  std::string out(TECH_CODE_LENGTH, '?');
-  // No country (255) shows as "??" this way.
-  out[0] = static_cast<char>('0' + (k[0] >> 4));
-  out[1] = static_cast<char>('0' + (k[0] & 0x0F));
-  if (k[1] >= 1 && k[1] <= 4) out[2] = SPACING_LETTERS[k[1] - 1];
-  for (size_t band = 0; band < std::size(BAND_BYTES); ++band) {
-    if (BAND_BYTES[band] == k[2]) {
-      out[3] = BAND_CODES[band][0];
-      out[4] = BAND_CODES[band][1];
-    }
-  }
-  size_t position = 5;
-  for (const Digit& d : DIGITS) {
-    const uint8_t value = d.high ? k[d.byte] >> 4 : k[d.byte] & 0x0F;
-    if (value >= d.low_limit && value <= d.high_limit) out[position] = static_cast<char>('0' + value);
-    ++position;
-  }
-  out[TECH_CODE_LENGTH - 1] = '0';
-  return out;
-}
 
 std::string order_text_file(std::string_view tech_code, uint32_t serial) {
   // The file is read on any machine: its lines end in CR LF whatever the
@@ -348,13 +233,6 @@ int16_t write_order_text_file(std::string_view path, std::string_view tech_code,
   return personality::save_job_bytes(std::string(path), std::span<const uint8_t>(bytes, text.size()));
 }
 
-int16_t check_selector_printer() {
-  printer_test_active = 1;
-  const int16_t result = programmer::check_printer(1);
-  printer_test_active = 0;
-  return result;
-}
-
 void print_order_information() {
   if (refuse_unanswered()) return;
   std::string tech_code;
@@ -364,34 +242,10 @@ void print_order_information() {
   // Without a code the printout still goes, and says so.
   const bool found = look_up_answers(key, serial);
 
-  platform::SetLpt1Timeout(TIMEOUT_WHILE_PRINTING);
-  if (check_selector_printer() != 0) {
-    end_printout(nullptr, false);
-    return;
-  }
+  programmer::PrintoutSession session(selector_printer_ready);
+  if (!session.Ready()) return;
   const std::string text = order_text(Copy::Printout, tech_code, serial, found);
-  print_to_lpt1([&](platform::PrinterStream& stream) { return stream.Write(text); }, [] {});
-}
-
-void print_all_hardware_codes() {
-  int16_t handle = -1;
-  if (dos::Open(CODE_FILE, dos::OPEN_READ, handle) != 0) return;
-  platform::SetLpt1Timeout(TIMEOUT_WHILE_PRINTING);
-  if (check_selector_printer() != 0) {
-    dos::Close(handle);
-    end_printout(nullptr, false);
-    return;
-  }
-  print_to_lpt1([&](platform::PrinterStream& stream) {
-    bool wrote = stream.Write("All KXN4's and Technical Codes printout.\n" + std::string(40, '-') + "\n\n");
-    RecordBytes bytes{};
-    size_t got = 0;
-    // A partial record at the end is no record.
-    while (wrote && dos::Read(handle, bytes.data(), bytes.size(), got) == 0 && got == bytes.size() &&
-           !is_sum_trailer(bytes))
-      wrote = stream.Write(all_codes_line(CodeRecord::FromBytes(bytes)));
-    return stream.Write("\f") && wrote;
-  }, [&] { dos::Close(handle); });
+  end_selector_printout(session, session.Print([&](platform::PrinterStream& stream) { return stream.Write(text); }));
 }
 
 }  // namespace hwselect

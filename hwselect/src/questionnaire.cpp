@@ -1,14 +1,15 @@
 #include "hwselect/questionnaire.h"
 
-#include <algorithm>
 #include <iterator>
 #include <span>
+#include <variant>
 
 #include "catalogue/hwselect.h"
 #include "forms/fields.h"
 #include "forms/form_tables.h"
 #include "forms/messages.h"
-#include "hwselect/selector.h"
+#include "hwselect/config_key.h"
+#include "hwselect/program_state.h"
 #include "personality/field_values.h"
 #include "personality/image.h"
 #include "personality/options.h"
@@ -109,6 +110,16 @@ static_assert(std::size(ROWS) == QUESTION_FIELD_COUNT && forms::table::rows_in_o
               "every row of the questionnaire stands at its field's index");
 static_assert(forms::table::lists_fit(ROWS, LIST_COUNT));
 
+// Every option of a question in the key has its value there.
+constexpr bool key_holds_every_option() {
+  for (const KeyRow& row : CONFIG_KEY_ROWS) {
+    const List* list = std::get_if<List>(&ROWS[field_index(row.field)].data);
+    if (!list || LISTS[list->list].items.size() > value_count(row)) return false;
+  }
+  return true;
+}
+static_assert(key_holds_every_option(), "a key row has a value for every option of its question");
+
 bool blank(F f) {
   const forms::FieldRecord* field = question_field(f);
   return field && (field->state & forms::FIELD_STATE_BLANK);
@@ -116,19 +127,8 @@ bool blank(F f) {
 
 uint8_t option(F f) { return static_cast<uint8_t>(personality::option_of(questionnaire_form, field_index(f))); }
 
-// Two option indexes in one byte, the first in the high nibble; `plus`
-// is added to each (1 where the key counts from one).
-uint8_t nibbles(F high, F low, int plus = 0) {
-  return static_cast<uint8_t>(((option(high) + plus) & 0x0F) << 4 | ((option(low) + plus) & 0x0F));
-}
-
 void select(F f, int index) {
   if (forms::FieldRecord* field = question_field(f)) personality::select_option(*field, static_cast<int16_t>(index));
-}
-
-void select_nibbles(F high, F low, uint8_t byte, int minus = 0) {
-  select(high, (byte >> 4) - minus);
-  select(low, (byte & 0x0F) - minus);
 }
 
 }  // namespace
@@ -150,52 +150,15 @@ forms::FormRecord* build_questionnaire_form() {
 }
 
 void build_config_key(ConfigKey& key) {
-  const uint8_t country = option(F::COUNTRY);
-  const uint8_t band = option(F::BAND);
-  key[0] = country <= 6 ? country : 0xFF;
-  key[1] = static_cast<uint8_t>(option(F::SPACING) + 1);
-  key[2] = band < std::size(BAND_BYTES) ? BAND_BYTES[band] : 0xFF;
-  key[3] = nibbles(F::STABILITY, F::RF_POWER, 1);
-  key[4] = nibbles(F::CONTROL_HEAD, F::VERSION, 1);
-  key[5] = nibbles(F::CTCSS, F::SELCALL);
-  key[6] = nibbles(F::INSTALLATION_KIT, F::MICROPHONE);
-  key[7] = nibbles(F::SPEAKER, F::NOISE_BLANKER);
-  key[8] = nibbles(F::EQUIPMENT_LABEL, F::POWER_SWITCH);
-  key[9] = nibbles(F::SYSTEMS, F::MUTE);
-  key[10] = 0;
+  KeyOptions options{};
+  for (int i = 0; i < QUESTION_FIELD_COUNT; ++i) options[static_cast<size_t>(i)] = option(static_cast<F>(i));
+  key = encode_config_key(options);
 }
 
 void build_tech_code(std::string& out) {
-  static constexpr char SPACING_LETTERS[] = "SRVX";
-  static constexpr const char* BAND_CODES[] = {"E0", "B0", "A9", "K1", "K2", "TM", "T4", "U0", "W1", "W4"};
-  // The one-character answers from position 5 on: the digit base of each.
-  struct Digit {
-    F field;
-    char base;
-  };
-  static constexpr Digit DIGITS[] = {
-      {F::STABILITY, '1'}, {F::RF_POWER, '1'},      {F::CONTROL_HEAD, '1'},     {F::VERSION, '1'},
-      {F::CTCSS, '0'},     {F::SELCALL, '0'},       {F::INSTALLATION_KIT, '0'}, {F::MICROPHONE, '0'},
-      {F::SPEAKER, '0'},   {F::NOISE_BLANKER, '0'}, {F::EQUIPMENT_LABEL, '0'},  {F::POWER_SWITCH, '0'},
-      {F::SYSTEMS, '0'},   {F::MUTE, '0'},
-  };
-
-  out.assign(TECH_CODE_LENGTH, '-');
-  if (const uint8_t country = option(F::COUNTRY); !blank(F::COUNTRY) && country <= 6) {
-    out[0] = '0';
-    out[1] = static_cast<char>('0' + country);
-  }
-  if (const uint8_t spacing = option(F::SPACING); !blank(F::SPACING) && spacing < 4) out[2] = SPACING_LETTERS[spacing];
-  if (const uint8_t band = option(F::BAND); !blank(F::BAND) && band < std::size(BAND_CODES)) {
-    out[3] = BAND_CODES[band][0];
-    out[4] = BAND_CODES[band][1];
-  }
-  size_t position = 5;
-  for (const Digit& d : DIGITS) {
-    if (!blank(d.field)) out[position] = static_cast<char>(d.base + option(d.field));
-    ++position;
-  }
-  out[TECH_CODE_LENGTH - 1] = '0';
+  ConfigKey key{};
+  build_config_key(key);
+  out = tech_code_of_key(key, blank);
 }
 
 void rebuild_tech_code() {
@@ -270,17 +233,9 @@ void refresh_answers() {
 
 void apply_config_key(const ConfigKey& key) {
   if (!questionnaire_form) return;
-  select(F::COUNTRY, key[0] <= 6 ? key[0] : 0);
-  select(F::SPACING, key[1] - 1);
-  const auto* band = std::find(std::begin(BAND_BYTES), std::end(BAND_BYTES), key[2]);
-  select(F::BAND, band == std::end(BAND_BYTES) ? 0 : static_cast<int>(band - std::begin(BAND_BYTES)));
-  select_nibbles(F::STABILITY, F::RF_POWER, key[3], 1);
-  select_nibbles(F::CONTROL_HEAD, F::VERSION, key[4], 1);
-  select_nibbles(F::CTCSS, F::SELCALL, key[5]);
-  select_nibbles(F::INSTALLATION_KIT, F::MICROPHONE, key[6]);
-  select_nibbles(F::SPEAKER, F::NOISE_BLANKER, key[7]);
-  select_nibbles(F::EQUIPMENT_LABEL, F::POWER_SWITCH, key[8]);
-  select_nibbles(F::SYSTEMS, F::MUTE, key[9]);
+  const KeyOptions options = decode_config_key(key);
+  for (int i = 0; i < QUESTION_FIELD_COUNT; ++i)
+    if (const std::optional<uint8_t> o = options[static_cast<size_t>(i)]) select(static_cast<F>(i), *o);
   for (forms::FieldRecord& field : questionnaire_form->fields) field.state &= ~forms::FIELD_STATE_BLANK;
   refresh_answers();
 }

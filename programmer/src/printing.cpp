@@ -2,13 +2,11 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "catalogue/radioprog.h"
 #include "forms/messages.h"
-#include "platform/bios.h"
 #include "platform/boxes.h"
 #include "platform/clock.h"
 #include "platform/palette.h"
@@ -34,9 +32,6 @@ constexpr int16_t HELP_PRINT_MENU = 147;
 
 constexpr int16_t PRINT_ITEMS[] = {MSG_PRINT_SUMMARY, MSG_PRINT_SCREENS};
 constexpr PickMenu PRINT_MENU{MSG_PRINT_MENU, HELP_PRINT_MENU, PRINT_ITEMS, 2, 23};
-
-constexpr uint8_t TIMEOUT_WHILE_PRINTING = 1;
-constexpr uint8_t TIMEOUT_AT_REST = 20;
 
 // A band's letter (the Frequency Band item) and the range text printed
 // after it.
@@ -136,6 +131,16 @@ bool print_screen_pages() {
   return true;
 }
 
+// The pieces write to the session's stream while `body` runs.
+void print_through(PrintoutSession& session, void (*body)()) {
+  session.Print([body](platform::PrinterStream& stream) {
+    printer_stream = &stream;
+    body();
+    printer_stream = nullptr;
+    return !stream.Failed();
+  });
+}
+
 bool run_print_item(int16_t item) {
   if (item == MSG_PRINT_SUMMARY) print_job_summary();
   else if (item == MSG_PRINT_SCREENS) print_all_screens();
@@ -147,50 +152,35 @@ bool run_print_item(int16_t item) {
 void run_print_menu() { run_pick_menu(PRINT_MENU, run_print_item); }
 
 void print_job_summary() {
-  platform::SetLpt1Timeout(TIMEOUT_WHILE_PRINTING);
-  if (check_printer(1) == 0) {
-    std::unique_ptr<platform::PrinterStream> stream = platform::PrinterStream::Open();
-    if (stream) {
-      printer_stream = stream.get();
-      put(std::string(GetMessage(MSG_TITLE)) + " " + GetMessage(MSG_VERSION) + "   " + GetMessage(MSG_PROGRAMMER) +
-          "\n" + GetMessage(MSG_NOTICE) + "\n" + program_code_number() + "\n" +
-          "ZLP S/N: " + std::to_string(PROGRAMMER_SERIAL_NUMBER) + "\n\n");
-      print_factory_section(pf::factory_form);
-      print_encode_section(pf::encode_form);
-      print_decode_section(pf::decode_form);
-      print_scan_group_section(pf::scan_group_form);
-      print_channel_table();
-      put("\f");
-      stream->Close();
-      printer_stream = nullptr;
-    }
-  }
-  platform::HideWaitBox();
-  platform::SetLpt1Timeout(TIMEOUT_AT_REST);
+  PrintoutSession session;
+  if (!session.Ready()) return;
+  print_through(session, [] {
+    put(std::string(GetMessage(MSG_TITLE)) + " " + GetMessage(MSG_VERSION) + "   " + GetMessage(MSG_PROGRAMMER) +
+        "\n" + GetMessage(MSG_NOTICE) + "\n" + program_code_number() + "\n" +
+        "ZLP S/N: " + std::to_string(PROGRAMMER_SERIAL_NUMBER) + "\n\n");
+    print_factory_section(pf::factory_form);
+    print_encode_section(pf::encode_form);
+    print_decode_section(pf::decode_form);
+    print_scan_group_section(pf::scan_group_form);
+    print_channel_table();
+    put("\f");
+  });
 }
 
 void print_all_screens() {
-  platform::SetLpt1Timeout(TIMEOUT_WHILE_PRINTING);
-  if (check_printer(1) != 0) {
-    platform::HideWaitBox();
-  } else {
-    put_bottom_line(MSG_PRINTING);
-    platform::HideWaitBox();
-    std::unique_ptr<platform::PrinterStream> stream = platform::PrinterStream::Open();
-    if (stream) {
-      // Each line must have left before the pause after it starts.
-      if (stream->WantsPacing()) stream->SetUnbuffered();
-      printer_stream = stream.get();
-      if (print_screen_pages()) {
-        print_channel_table();
-        put("\f");
-      }
-      stream->Close();
-      printer_stream = nullptr;
+  PrintoutSession session;
+  if (!session.Ready()) return;
+  put_bottom_line(MSG_PRINTING);
+  platform::HideWaitBox();
+  print_through(session, [] {
+    // Each line must have left before the pause after it starts.
+    if (printer_stream->WantsPacing()) printer_stream->SetUnbuffered();
+    if (print_screen_pages()) {
+      print_channel_table();
+      put("\f");
     }
-    put_bottom_line(MSG_KEY_LINE);
-  }
-  platform::SetLpt1Timeout(TIMEOUT_AT_REST);
+  });
+  put_bottom_line(MSG_KEY_LINE);
 }
 
 void print_form_screen(FormRecord& form, int blank_lines) {

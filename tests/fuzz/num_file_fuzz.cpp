@@ -11,8 +11,8 @@
 #include "forms/messages.h"
 #include "fuzz_support.h"
 #include "hwselect/hardware_jobs.h"
+#include "hwselect/program_state.h"
 #include "hwselect/questionnaire.h"
-#include "hwselect/selector.h"
 #include "personality/field_values.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "forms/forms.h"
 #include "forms/messages.h"
 #include "hwselect/code_files.h"
-#include "hwselect/selector.h"
+#include "hwselect/program_state.h"
 #include "personality/field_values.h"
 #include "personality/options.h"
 #include "platform/dos.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "forms/messages.h"
-#include "hwselect/frame.h"
-#include "hwselect/selector.h"
+#include "hwselect/main_loop.h"
+#include "hwselect/program_state.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "program_runner.h"

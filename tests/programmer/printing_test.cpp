@@ -2,8 +2,9 @@
 // personality, the channel ranges, the screen printout page by page with
 // its pauses on the fake clock, to a printer port (CP437, paced) and to a
 // spooler (UTF-8, unpaced), and printer faults, each reported once with
-// the time-out byte put back.
+// the time-out byte put back; the printout session on every path.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,14 @@
 #include "forms/messages.h"
 #include "personality/forms.h"
 #include "platform/bios.h"
+#include "platform/boxes.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/printer.h"
 #include "platform/printer_fake.h"
 #include "platform/screen.h"
 #include "program_fixture.h"
+#include "programmer/printer_check.h"
 #include "programmer/printing.h"
 #include "programmer/radioprog.h"
 
@@ -396,6 +399,74 @@ TEST_F(ScreenPrintout, FaultStopsAtTheFirstFailedLine) {
   EXPECT_EQ(clock.sleeps, std::vector<int64_t>(26, PauseMs(programmer::LINE_PAUSE_TICKS)));
   EXPECT_EQ(platform::GetLpt1Timeout(), 20);
   EXPECT_EQ(platform::Screen().RowText(24), Text(MSG_KEY_LINE));
+}
+
+// --- The printout session both programs print in ----------------------------------------
+
+// The faults the handler was told of; it fails each call.
+std::vector<uint16_t> handled_faults;
+platform::dos::CriticalReply record_fault(uint16_t, uint16_t code, const std::string&) {
+  handled_faults.push_back(code);
+  return {platform::dos::CriticalAction::Fail, -1};
+}
+
+struct SessionCase {
+  const char* name;
+  FakePrinter::Op op;  // the check's open, write and close are the first of each
+  int nth;
+  PrinterStatus status;
+  bool ready, printed;
+  std::vector<uint16_t> handled;
+  std::optional<uint16_t> first_fault;  // only from the printout's open on
+  int closes;
+};
+
+TEST_F(Printing, SessionEndsEveryPathWithTheTimeOutAtRestAndTheHandlerBack) {
+  constexpr uint16_t NOT_READY = platform::dos::CRIT_DRIVE_NOT_READY, WRITE_FAULT = platform::dos::CRIT_WRITE_FAULT;
+  const SessionCase cases[] = {
+      {"printed", FakePrinter::Op::Write, 100, PrinterStatus::WriteFault, true, true, {}, std::nullopt, 2},
+      {"check not ready", FakePrinter::Op::Write, 1, PrinterStatus::NotReady, false, false, {NOT_READY}, std::nullopt, 1},
+      {"open not ready", FakePrinter::Op::Open, 2, PrinterStatus::NotReady, true, false, {NOT_READY}, NOT_READY, 1},
+      {"fault mid-printout", FakePrinter::Op::Write, 3, PrinterStatus::WriteFault, true, false, {WRITE_FAULT}, WRITE_FAULT, 2},
+      {"close fault", FakePrinter::Op::Close, 2, PrinterStatus::WriteFault, true, false, {WRITE_FAULT}, WRITE_FAULT, 2},
+  };
+  for (const SessionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePrinter fresh;
+    platform::SetPrinterFactory(fresh.Factory());
+    fresh.FailAt(c.op, c.nth, c.status);
+    timeouts.clear();
+    fresh.OnWrite([this](std::string_view) { timeouts.push_back(platform::GetLpt1Timeout()); });
+    handled_faults.clear();
+    platform::dos::InstallCriticalErrorHandler(record_fault);
+    bool ready = false, printed = false;
+    std::optional<uint16_t> first_fault;
+    ASSERT_TRUE(session.Run([&] {
+      programmer::PrintoutSession printout;
+      ready = printout.Ready();
+      printed = printout.Print([](platform::PrinterStream& stream) {
+        stream.SetUnbuffered();
+        bool wrote = true;
+        for (const char* line : {"one\n", "two\n", "three\n"}) wrote = stream.Write(line) && wrote;
+        return wrote;
+      });
+      first_fault = printout.FirstFault();
+    }));
+    EXPECT_EQ(ready, c.ready);
+    EXPECT_EQ(printed, c.printed);
+    EXPECT_EQ(first_fault, c.first_fault);
+    EXPECT_EQ(handled_faults, c.handled) << "every fault reaches the handler";
+    EXPECT_EQ(fresh.Closes(), c.closes) << "every job opened is ended";
+    if (c.printed) {
+      EXPECT_EQ(fresh.Jobs(), (std::vector<std::string>{"\r\n", "one\r\ntwo\r\nthree\r\n"}));
+    }
+    for (int t : timeouts) EXPECT_EQ(t, programmer::LPT1_TIMEOUT_WHILE_PRINTING);
+    EXPECT_EQ(platform::GetLpt1Timeout(), programmer::LPT1_TIMEOUT_AT_REST);
+    EXPECT_FALSE(platform::WaitBoxShown());
+    auto* const* handler = platform::dos::InstalledCriticalErrorHandler().target<decltype(&record_fault)>();
+    ASSERT_NE(handler, nullptr) << "the handler of before the printout";
+    EXPECT_EQ(*handler, &record_fault);
+  }
 }
 
 TEST(WaitTicks, SleepsUntilTheTicksHavePassedAcrossMidnight) {

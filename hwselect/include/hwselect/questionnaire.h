@@ -49,15 +49,12 @@ constexpr int QUESTION_FIELD_COUNT = field_index(QuestionField::COUNT);
 // A field of the questionnaire; null while it is not built.
 forms::FieldRecord* question_field(QuestionField f);
 
-constexpr size_t TECH_CODE_LENGTH = 20;
-// The band byte of the key for each Frequency Band option, in list order.
-constexpr uint8_t BAND_BYTES[] = {0x20, 0x30, 0x49, 0x11, 0x12, 0x50, 0x54, 0x60, 0x71, 0x74};
-
 // A new questionnaire, every question unanswered; null when out of memory.
 forms::FormRecord* build_questionnaire_form();
 
 // The configuration key of the current answers (the Manufacturer is not
-// part of it). Callers count the unanswered questions first.
+// part of it), laid out by the key table (config_key.h). Callers count the
+// unanswered questions first.
 void build_config_key(ConfigKey& key);
 // The 20 TechCode characters of the current answers, '-' in the places of
 // an unanswered question; `out` may be field 3's value.

@@ -1,4 +1,4 @@
-// hwselect's frame: start-up and its checks of the code files, the loop
+// hwselect's start-up and its checks of the code files, the main loop
 // that keeps the questionnaire on screen until the exit is confirmed, the
 // selector's form editor and its critical-error handler.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include "platform/dos.h"
 #include "platform/list.h"
-#include "hwselect/selector.h"
+#include "hwselect/program_state.h"
 #include "programmer/form_editing.h"
 
 namespace hwselect {

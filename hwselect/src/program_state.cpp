@@ -1,4 +1,4 @@
-#include "hwselect/selector.h"
+#include "hwselect/program_state.h"
 
 #include "platform/screen.h"
 
