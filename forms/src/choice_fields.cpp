@@ -8,6 +8,7 @@
 #include "forms/messages.h"
 #include "number_texts.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/window.h"
 
 namespace forms {
@@ -36,8 +37,8 @@ bool AllocateOwnedValue(FieldRecord& field, FieldValue initial) {
 }
 
 void DrawEditText(platform::WindowHandle w, int width, const std::string& text) {
-  platform::FillArea(0, 0, 1, width, ' ', 2);
-  platform::PutText(0, 0, text, 2);
+  platform::FillArea(0, 0, 1, width, ' ', platform::CLASS_HIGHLIGHT);
+  platform::PutText(0, 0, text, platform::CLASS_HIGHLIGHT);
   platform::UpdateWindow(w);
   platform::PlaceCursor(0, 0);
 }

@@ -4,6 +4,7 @@
 #include "forms/fields.h"
 #include "forms/messages.h"
 #include "platform/boxes.h"
+#include "platform/palette.h"
 #include "platform/window.h"
 
 namespace forms {
@@ -20,32 +21,25 @@ int ChooseFromList(int16_t title, int row, int col, int height, int width, int p
   int top = 0, left = 0;
   int placed = platform::PlaceWindow(row, col, win_height, win_width, top, left);
   if (placed != 0) {
-    ReportError(platform::ERROR_CLASS_WINDOW_PLACEMENT, placed, 2, {win_height, win_width});
+    ReportError(platform::ERROR_CLASS_WINDOW_PLACEMENT, placed, SEVERITY_ERROR, {win_height, win_width});
     return 1;
   }
 
   platform::ClearListMarks();
   int former_marks = platform::SetPickListMarkColumn(mark_column);
   platform::HideWaitBox();
-  platform::WindowSpec spec;
-  spec.top = top;
-  spec.left = left;
-  spec.height = win_height;
-  spec.width = win_width;
-  spec.content_rows = win_height - 2 - (title_text.empty() ? 0 : 2);
-  spec.content_cols = win_width - 2;
+  platform::WindowSpec spec =
+      platform::MakeWindowSpec(top, left, win_height, win_width, win_height - 2 - (title_text.empty() ? 0 : 2),
+                               win_width - 2, platform::BORDER_DOUBLE, platform::CLASS_LABEL);
   spec.title = title_text;
-  spec.title_class = 1;
-  spec.border_style = 2;
-  spec.border_class = 1;
   platform::WindowHandle w = platform::OpenWindow(spec);
   if (w < 0) {
-    ReportError(platform::ERROR_CLASS_WINDOW, w, 2, {win_height, win_width});
+    ReportError(platform::ERROR_CLASS_WINDOW, w, SEVERITY_ERROR, {win_height, win_width});
     platform::SetPickListMarkColumn(former_marks);
     return 1;
   }
   platform::SelectWindow(w);
-  platform::ExplodeWindow(w, true, 1);
+  platform::ExplodeWindow(w, true, platform::CLASS_LABEL);
 
   platform::ListItem* top_item = nullptr;
   int marks = 0;

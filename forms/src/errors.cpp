@@ -45,7 +45,8 @@ bool SeekErrorFile(int64_t target) {
     ok = false;
     reached = length;
   }
-  if (!ok && g_nesting < 2) ReportError(platform::ERROR_CLASS_FILE_POSITION, static_cast<int>(reached), 2, {ERROR_FILE_NAME});
+  if (!ok && g_nesting < 2)
+    ReportError(platform::ERROR_CLASS_FILE_POSITION, static_cast<int>(reached), SEVERITY_ERROR, {ERROR_FILE_NAME});
   return ok;
 }
 
@@ -53,7 +54,9 @@ bool ReadErrorFile(void* buf, size_t need, size_t want, size_t& got) {
   got = 0;
   if (dos::Read(g_handle, buf, want, got) != 0) got = 0;
   if (got >= need) return true;
-  if (g_nesting < 2) ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), 2, {ERROR_FILE_NAME, static_cast<int>(need)});
+  if (g_nesting < 2)
+    ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), SEVERITY_ERROR,
+                {ERROR_FILE_NAME, static_cast<int>(need)});
   return false;
 }
 
@@ -67,10 +70,10 @@ int16_t I16(const uint8_t* b) { return static_cast<int16_t>(b[0] | b[1] << 8); }
 bool WritePart(int& row, int16_t label, const std::string& text) {
   if (row >= TEXT_ROWS) return false;
   int er = row, ec = 0;
-  if (!platform::WriteWrapped(row, 1, GetMessage(label), 2, er, ec)) return false;
+  if (!platform::WriteWrapped(row, 1, GetMessage(label), platform::CLASS_HIGHLIGHT, er, ec)) return false;
   row = er + 1;
   if (row >= TEXT_ROWS) return false;
-  if (!platform::WriteWrapped(row, 4, text, 2, er, ec)) return false;
+  if (!platform::WriteWrapped(row, 4, text, platform::CLASS_HIGHLIGHT, er, ec)) return false;
   row = er + 1;
   return true;
 }
@@ -80,7 +83,7 @@ void ShowErrorWindow(const std::string* class_line, const std::string& text, int
   platform::SuspendWindow();
   platform::SelectWindow(g_window);
   platform::DrawWindowFrame(g_window, true);
-  platform::FillArea(0, 0, TEXT_ROWS, TEXT_COLS, ' ', 2);
+  platform::FillArea(0, 0, TEXT_ROWS, TEXT_COLS, ' ', platform::CLASS_HIGHLIGHT);
   int row = 0;
   bool fitted = true;
   if (class_line) {
@@ -93,13 +96,8 @@ void ShowErrorWindow(const std::string* class_line, const std::string& text, int
   }
   if (fitted)
     WritePart(row, platform::LIB_SEVERITY_LABEL,
-              GetMessage(severity == 2 ? platform::LIB_SEVERITY_ERROR : platform::LIB_SEVERITY_WARNING));
-  std::string prompt = GetMessage(platform::LIB_CONTINUE);
-  platform::PutText(TEXT_ROWS - 1, (TEXT_COLS - static_cast<int>(prompt.size())) / 2, prompt, 2);
-  platform::ExplodeWindow(g_window, false, 2);
-  platform::UpdateWindow(g_window);
-  platform::Beep();
-  platform::WaitContinueKey();
+              GetMessage(severity == SEVERITY_ERROR ? platform::LIB_SEVERITY_ERROR : platform::LIB_SEVERITY_WARNING));
+  platform::ShowAndWaitContinue(g_window, TEXT_ROWS - 1, TEXT_COLS, GetMessage(platform::LIB_CONTINUE));
   platform::RestoreScreenArea(g_saved);
   platform::HideWindow(g_window);
   platform::ResumeWindow();
@@ -135,19 +133,12 @@ int OpenErrorFile() {
     CloseErrorFile();
     return -1;
   }
-  platform::PushPalette(3);
-  platform::WindowSpec spec;
-  spec.top = WIN_ROW;
-  spec.left = WIN_COL;
-  spec.height = WIN_ROWS;
-  spec.width = WIN_COLS;
-  spec.content_rows = TEXT_ROWS;
-  spec.content_cols = TEXT_COLS;
+  platform::PushPalette(platform::PALETTE_ERROR);
+  platform::WindowSpec spec = platform::MakeWindowSpec(WIN_ROW, WIN_COL, WIN_ROWS, WIN_COLS, TEXT_ROWS, TEXT_COLS,
+                                                       platform::BORDER_DOUBLE, platform::CLASS_HIGHLIGHT);
   spec.save_under = false;
   spec.title = GetMessage(platform::LIB_ERROR_TITLE);
-  spec.title_class = 2;
-  spec.border_style = 2;
-  spec.border_class = 2;
+  spec.title_class = platform::CLASS_HIGHLIGHT;
   spec.hidden = true;
   g_window = platform::OpenWindow(spec);
   platform::PopPalette();
@@ -183,7 +174,7 @@ std::string GetError(int error_class, int code, int16_t& message) {
   if (!ReadErrorFile(b, 8, 8, got)) return tail();
   uint32_t name_offset = U32(b), table_offset = U32(b + 4);
   if (name_offset == 0 || table_offset == 0) {
-    if (g_nesting < 2) ReportMessage(platform::LIB_CLASS_NOT_DEFINED, 3, {});
+    if (g_nesting < 2) ReportMessage(platform::LIB_CLASS_NOT_DEFINED, SEVERITY_WARNING, {});
     return tail();
   }
   if (!SeekErrorFile(static_cast<int64_t>(g_base) + name_offset)) return tail();

@@ -12,7 +12,7 @@ namespace forms::table {
 namespace {
 
 constexpr uint8_t FORM_HEIGHT = 20, FORM_WIDTH = 78;
-constexpr uint8_t FORM_BORDER = 255;
+constexpr uint8_t FORM_BORDER = platform::BORDER_DEFAULT;
 constexpr uint8_t EXPLICIT_PLACEMENT = 0x80;
 constexpr uint8_t LIST_STYLE = 2;
 constexpr uint16_t PICK_FLAGS = forms::PICK_ESC | forms::PICK_SELECT;
@@ -140,7 +140,7 @@ forms::FormRecord* build_form(const FormDef& def, int feature_level) {
     platform::FreeList();
     platform::PopList();
   }
-  forms::LinkFormFields(*form, 0, true);
+  forms::LinkFormFields(*form, forms::LinkOrder::INDEX, true);
   return form;
 }
 

@@ -145,17 +145,10 @@ platform::WindowHandle OpenFormWindow(FormRecord& form) {
     form.window = static_cast<platform::WindowHandle>(r);
     return form.window;
   }
-  platform::WindowSpec spec;
-  spec.top = top;
-  spec.left = left;
-  spec.height = height;
-  spec.width = width;
-  spec.content_rows = form.height;
-  spec.content_cols = form.width;
+  const uint8_t border = form.border == platform::BORDER_DEFAULT ? platform::BORDER_DOUBLE : form.border;
+  platform::WindowSpec spec =
+      platform::MakeWindowSpec(top, left, height, width, form.height, form.width, border, platform::CLASS_LABEL);
   spec.title = form.title ? *form.title : std::string();
-  spec.title_class = 1;
-  spec.border_style = form.border == 255 ? 2 : form.border;
-  spec.border_class = 1;
   form.window = platform::OpenWindow(spec);
   return form.window;
 }
@@ -177,16 +170,17 @@ void DrawField(FieldRecord& field, const std::string& text_in) {
   const bool hidden = field.options & FIELD_OPT_HIDDEN;
   if (field.label) {
     if (hidden && (field.options & FIELD_OPT_HIDE_LABEL))
-      platform::FillArea(field.label_row, field.label_col, 1, static_cast<int>(field.label->size()), ' ', 0);
+      platform::FillArea(field.label_row, field.label_col, 1, static_cast<int>(field.label->size()), ' ',
+                         platform::CLASS_VALUE);
     else
-      platform::PutText(field.label_row, field.label_col, *field.label, 1);
+      platform::PutText(field.label_row, field.label_col, *field.label, platform::CLASS_LABEL);
   }
   const bool filling = field.options & (FIELD_OPT_FILL_UNDERSCORE | FIELD_OPT_FILL_STAR);
   const uint8_t fill = (field.options & FIELD_OPT_FILL_UNDERSCORE) ? '_' : '*';
   const int width = field.width;
-  platform::FillArea(field.row, field.col, field.height, width, ' ', 0);
+  platform::FillArea(field.row, field.col, field.height, width, ' ', platform::CLASS_VALUE);
   if (text_in.empty() || hidden) {
-    if (filling) platform::FillArea(field.row, field.col, 1, width, fill, 0);
+    if (filling) platform::FillArea(field.row, field.col, 1, width, fill, platform::CLASS_VALUE);
     return;
   }
   std::string text = text_in;
@@ -201,11 +195,12 @@ void DrawField(FieldRecord& field, const std::string& text_in) {
   if (justify == 1) start = field.col + width - d;
   else if (justify == 2) start = field.col + (width - d) / 2;
   if (filling) {
-    if (start > field.col) platform::FillArea(field.row, field.col, 1, start - field.col, fill, 0);
+    if (start > field.col) platform::FillArea(field.row, field.col, 1, start - field.col, fill, platform::CLASS_VALUE);
     int after = start + d;
-    if (after < field.col + width) platform::FillArea(field.row, after, 1, field.col + width - after, fill, 0);
+    if (after < field.col + width)
+      platform::FillArea(field.row, after, 1, field.col + width - after, fill, platform::CLASS_VALUE);
   }
-  platform::PutText(field.row, start, text, 0);
+  platform::PutText(field.row, start, text, platform::CLASS_VALUE);
 }
 
 void FitTextBox(const std::string& text, int& rows, int& cols) {
@@ -255,13 +250,8 @@ platform::WindowHandle OpenEditWindow(int row, int col, int width) {
   platform::WindowHandle former = platform::CurrentWindow();
   int origin_row = 0, origin_col = 0;
   platform::GetWindowOrigin(former, origin_row, origin_col);
-  platform::WindowSpec spec;
-  spec.top = origin_row + row;
-  spec.left = origin_col + col;
-  spec.height = 1;
-  spec.width = std::max(width, 1);
-  spec.content_rows = 1;
-  spec.content_cols = spec.width;
+  const int cols = std::max(width, 1);
+  platform::WindowSpec spec = platform::MakeWindowSpec(origin_row + row, origin_col + col, 1, cols, 1, cols);
   spec.save_under = false;
   spec.cursor = true;
   platform::PushPalette(platform::WindowPalette(former));

@@ -66,7 +66,7 @@ uint8_t Best(const std::vector<Rect>& r, size_t i, Dir dir, Allowed allowed) {
 
 }  // namespace
 
-int LinkFormFields(FormRecord& form, int order, bool wrap) {
+int LinkFormFields(FormRecord& form, LinkOrder order, bool wrap) {
   auto& f = form.fields;
   const size_t n = f.size();
   if (!platform::AllocationAllowed()) return 0;  // the work table
@@ -96,8 +96,8 @@ int LinkFormFields(FormRecord& form, int order, bool wrap) {
       last_linked = static_cast<int>(i);
     }
 
-  if (order == 1 || order == 2) {
-    const bool columns = order == 1;
+  if (order == LinkOrder::COLUMNS || order == LinkOrder::ROWS) {
+    const bool columns = order == LinkOrder::COLUMNS;
     for (size_t i = 0; i < n; ++i) {
       if (Unlinked(f[i])) continue;
       f[i].previous = columns ? f[i].up : f[i].left;

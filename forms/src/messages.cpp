@@ -52,7 +52,7 @@ bool SeekTo(int64_t target) {
     ok = false;
     reached = length;
   }
-  if (!ok && g_depth < 3) ReportError(platform::ERROR_CLASS_FILE_POSITION, -1, 3, {g_name});
+  if (!ok && g_depth < 3) ReportError(platform::ERROR_CLASS_FILE_POSITION, -1, SEVERITY_WARNING, {g_name});
   return ok;
 }
 
@@ -70,18 +70,18 @@ const char* FromFile(int k) {
   uint8_t entry[4];
   size_t got = ReadInto(entry, 4);
   if (got < 4) {
-    if (g_depth < 3) ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), 3, {g_name, 4});
+    if (g_depth < 3) ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), SEVERITY_WARNING, {g_name, 4});
     return FailureTail();
   }
   uint32_t offset = entry[0] | entry[1] << 8 | entry[2] << 16 | static_cast<uint32_t>(entry[3]) << 24;
   if (offset == 0) {
-    if (g_depth < 3) ReportMessage(platform::LIB_MESSAGE_MISSING, 3, {});
+    if (g_depth < 3) ReportMessage(platform::LIB_MESSAGE_MISSING, SEVERITY_WARNING, {});
     return FailureTail();
   }
   if (!SeekTo(static_cast<int64_t>(g_base) + offset)) return FailureTail();
   got = ReadInto(g_text, 256);
   if (got < 2) {
-    if (g_depth < 3) ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), 3, {g_name, 2});
+    if (g_depth < 3) ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), SEVERITY_WARNING, {g_name, 2});
     return FailureTail();
   }
   // The text ends at its NUL, or at what was read.
@@ -106,7 +106,7 @@ const char* GetMessage(int16_t n) {
     const char* slot = g_slots[static_cast<size_t>(-n - 2)];
     result = slot ? slot : EMPTY;
   } else if (n == -1) {
-    if (g_depth < 3) ReportMessage(platform::LIB_NO_MESSAGE_NUMBER, 3, {});
+    if (g_depth < 3) ReportMessage(platform::LIB_NO_MESSAGE_NUMBER, SEVERITY_WARNING, {});
     result = FailureTail();
   } else {
     result = FromFile(static_cast<uint16_t>(n) & 0x7FFF);
@@ -117,7 +117,7 @@ const char* GetMessage(int16_t n) {
 
 const char* SetMessageSlot(int16_t number, const char* text) {
   if (number > -2 || number < -11) {
-    ReportMessage(platform::LIB_NO_SUCH_SLOT, 2, {static_cast<int>(number)});
+    ReportMessage(platform::LIB_NO_SUCH_SLOT, SEVERITY_ERROR, {static_cast<int>(number)});
     return nullptr;
   }
   g_slots[static_cast<size_t>(-number - 2)] = text;

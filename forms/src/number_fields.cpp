@@ -11,6 +11,7 @@
 #include "forms/fields.h"
 #include "number_texts.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 
 namespace forms {
 namespace {
@@ -19,7 +20,6 @@ using platform::Key;
 
 constexpr const char* INT_LIMITS = "-32768..32767";
 constexpr const char* LONG_LIMITS = "-2147483648..2147483647";
-constexpr int EDIT_CLASS = 2;
 
 // --- Values -----------------------------------------------------------------------
 
@@ -156,7 +156,7 @@ int EditNumberField(FieldRecord& field, WorkBuffer& work, Key& key) {
   int result = EDIT_AGAIN;
   for (;;) {
     key = EditNumber(field.row, field.col, field.width, work, data.options, data.decimals, field.options,
-                     EDIT_CLASS, entry, GetEditKeyFlags(field), help);
+                     platform::CLASS_HIGHLIGHT, entry, GetEditKeyFlags(field), help);
     result = CheckNumberValue(field, data, work);
     if (result != EDIT_AGAIN) break;
     entry = Key{};

@@ -17,10 +17,6 @@
 namespace forms {
 namespace {
 
-constexpr int ERROR_BOX_PALETTE = 4;
-constexpr int CHOICE_PALETTE = 0;
-constexpr int TEXT_CLASS = 2;
-
 int AskRangeChoice(int offers, int centre_row, int centre_col) {
   platform::PushList();
   platform::SetListCompare(platform::CompareAlwaysLess);
@@ -29,7 +25,7 @@ int AskRangeChoice(int offers, int centre_row, int centre_col) {
   if (offers & RANGE_OFFER_BLANK) platform::AddChoice(platform::LIB_BLANK, EDIT_BLANK);
   if ((offers & RANGE_OFFER_KEEP) && (form_run_flags & RUN_ACCEPT_BLANK))
     platform::AddChoice(platform::LIB_KEEP, EDIT_KEPT_OUTSIDE);
-  platform::PushPalette(CHOICE_PALETTE);
+  platform::PushPalette(platform::PALETTE_PLAIN);
   int result = platform::ShowChoiceBox(-1, (centre_row + 1) | 0x80, centre_col);
   platform::PopPalette();
   platform::FreeList();
@@ -44,28 +40,22 @@ int RunRangeErrorBox(const std::string& text, int offers) {
   cols += 2;
   int centre_row = 0, centre_col = 0;
   platform::GetScreenCentre(centre_row, centre_col);
-  platform::WindowSpec spec;
-  spec.top = std::max(centre_row - rows - 2, 0);
-  spec.left = std::max(centre_col - cols / 2 - 1, 0);
-  spec.height = rows + 2;
-  spec.width = cols + 2;
-  spec.content_rows = rows;
-  spec.content_cols = cols;
-  spec.save_under = true;
-  spec.border_style = 1;
-  spec.border_class = 2;
+  platform::WindowSpec spec =
+      platform::MakeWindowSpec(std::max(centre_row - rows - 2, 0), std::max(centre_col - cols / 2 - 1, 0), rows + 2,
+                               cols + 2, rows, cols, platform::BORDER_SINGLE, platform::CLASS_HIGHLIGHT);
   spec.direct = true;
-  platform::PushPalette(ERROR_BOX_PALETTE);
+  platform::PushPalette(platform::PALETTE_WARNING);
   platform::WindowHandle box = platform::OpenWindow(spec);
   platform::PopPalette();
   if (box < 0) return 0;
   platform::SelectWindow(box);
-  platform::ExplodeWindow(box, true, TEXT_CLASS);
-  platform::WriteWrapped(0, 1, text, TEXT_CLASS);
+  platform::ExplodeWindow(box, true, platform::CLASS_HIGHLIGHT);
+  platform::WriteWrapped(0, 1, text, platform::CLASS_HIGHLIGHT);
   int result = EDIT_AGAIN;
   if (form_run_flags & RUN_PROMPT_ONLY) {
     std::string prompt = GetMessage(platform::LIB_CONTINUE);
-    platform::PutText(rows - 1, std::max((cols - static_cast<int>(prompt.size())) / 2, 0), prompt, TEXT_CLASS);
+    platform::PutText(rows - 1, std::max((cols - static_cast<int>(prompt.size())) / 2, 0), prompt,
+                      platform::CLASS_HIGHLIGHT);
     platform::UpdateWindow(box);
     platform::Beep();
     platform::WaitContinueKey();

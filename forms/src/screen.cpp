@@ -31,8 +31,8 @@ void Print(const std::string& text) { platform::PrintStdout(text); }
 }
 
 void BlankScreen() {
-  platform::SelectPalette(0);
-  platform::FillScreenArea(0, 0, platform::SCREEN_ROWS, platform::SCREEN_COLS, ' ', 0);
+  platform::SelectPalette(platform::PALETTE_PLAIN);
+  platform::FillScreenArea(0, 0, platform::SCREEN_ROWS, platform::SCREEN_COLS, ' ', platform::CLASS_VALUE);
   platform::SetScreenCursor(0, 0);
 }
 
@@ -75,10 +75,10 @@ void InitScreen(int16_t title, int16_t version, int16_t exit_question, int title
     platform::ExitProcess(0);
   });
   platform::StartDriver();
-  platform::PushPalette(1);
+  platform::PushPalette(platform::PALETTE_FORMS);
   platform::SetScreenCursor(0, 0);
   platform::HideScreenCursor();
-  platform::SelectPalette(1);
+  platform::SelectPalette(platform::PALETTE_FORMS);
   platform::InitWindows(GetMessage(title), GetMessage(version));
 
   int err = OpenErrorFile();
@@ -91,10 +91,10 @@ void InitScreen(int16_t title, int16_t version, int16_t exit_question, int title
     FailStartUp();
   }
 
-  platform::SelectPalette(1);
+  platform::SelectPalette(platform::PALETTE_FORMS);
   platform::WindowHandle bar = platform::OpenTitleBar(title, version, title_bar_type);
   if (bar < 0) {
-    ReportError(platform::ERROR_CLASS_TITLE_BAR, bar, 2, {});
+    ReportError(platform::ERROR_CLASS_TITLE_BAR, bar, SEVERITY_ERROR, {});
     BlankScreen();
     CloseErrorFile();
     platform::ExitKeyboard();

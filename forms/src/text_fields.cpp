@@ -6,6 +6,7 @@
 #include "field_types.h"
 #include "forms/fields.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/window.h"
 
 namespace forms {
@@ -175,8 +176,8 @@ struct MaskedEditor {
 
   void Show() {
     SkipLiteralsRight();
-    platform::FillArea(0, 0, 1, width, ' ', 2);
-    platform::PutText(0, 0, text, 2);
+    platform::FillArea(0, 0, 1, width, ' ', platform::CLASS_HIGHLIGHT);
+    platform::PutText(0, 0, text, platform::CLASS_HIGHLIGHT);
     platform::PlaceCursor(0, p);
     platform::UpdateWindow();
   }
@@ -497,8 +498,8 @@ int EditText(FieldRecord& field, WorkBuffer& work, Key& key) {
   const UserCallback* help = GetUserCallback(data->help_key);
   int result = EDIT_RESTORE;
   for (;;) {
-    key = EditLine(field.row, field.col, field.width, work, data->size, data->options, field.options, 2, key,
-                   GetEditKeyFlags(field), help);
+    key = EditLine(field.row, field.col, field.width, work, data->size, data->options, field.options,
+                   platform::CLASS_HIGHLIGHT, key, GetEditKeyFlags(field), help);
     FieldValue value = work;
     result = RunValidateCallback(field, value, EDIT_ACCEPTED);
     if (const std::string* changed = std::get_if<std::string>(&value)) work = *changed;

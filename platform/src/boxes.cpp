@@ -51,25 +51,18 @@ WindowHandle OpenTextBox(const std::string& title, int row, int col, int palette
     if (PlaceWindow(0, 0, height, width, top, left) != 0) return WINDOW_ERR_PLACE;
   }
   PushPalette(palette);
-  WindowSpec spec;
-  spec.top = top;
-  spec.left = left;
-  spec.height = height;
-  spec.width = width;
-  spec.content_rows = height - 2 - (title.empty() ? 0 : 2);
-  spec.content_cols = width - 2;
+  WindowSpec spec = MakeWindowSpec(top, left, height, width, height - 2 - (title.empty() ? 0 : 2), width - 2,
+                                   BORDER_SINGLE, CLASS_HIGHLIGHT);
   spec.title = title;
-  spec.title_class = 1;
-  spec.border_style = 1;
-  spec.border_class = 2;
   WindowHandle w = OpenWindow(spec);
   PopPalette();
   if (w < 0) return w;
   SelectWindow(w);
-  ExplodeWindow(w, true, 2);
-  WriteWrapped(0, 1, text, 2);
+  ExplodeWindow(w, true, CLASS_HIGHLIGHT);
+  WriteWrapped(0, 1, text, CLASS_HIGHLIGHT);
   if (prompt)
-    PutText(spec.content_rows - 1, (spec.content_cols - static_cast<int>(cont.size())) / 2, cont, 2);
+    PutText(spec.content_rows - 1, (spec.content_cols - static_cast<int>(cont.size())) / 2, cont,
+            CLASS_HIGHLIGHT);
   UpdateWindow(w);
   return w;
 }
@@ -94,6 +87,15 @@ void WaitContinueKey() {
   while (!GetKey().Is(LK_ESC)) {
   }
   RestoreEnabledKeys(keys);
+}
+
+void ShowAndWaitContinue(WindowHandle w, int row, int cols, const std::string& prompt) {
+  SelectWindow(w);
+  PutText(row, (cols - static_cast<int>(prompt.size())) / 2, prompt, CLASS_HIGHLIGHT);
+  ExplodeWindow(w, false, CLASS_HIGHLIGHT);
+  UpdateWindow(w);
+  Beep();
+  WaitContinueKey();
 }
 
 void ShowMessageText(const std::string& text, int row, int col) {
@@ -151,21 +153,13 @@ int ShowChoiceBox(int16_t title, int row, int col) {
   if (PlaceWindow(row, c, height, width, top, left) != 0 &&
       PlaceWindow(0, 0, height, width, top, left) != 0)
     return -1;
-  WindowSpec spec;
-  spec.top = top;
-  spec.left = left;
-  spec.height = height;
-  spec.width = width;
-  spec.content_rows = rows;
-  spec.content_cols = width - 2;
+  WindowSpec spec = MakeWindowSpec(top, left, height, width, rows, width - 2, BORDER_SINGLE, CLASS_HIGHLIGHT);
   spec.title = t;
-  spec.border_style = 1;
-  spec.border_class = 2;
   WindowHandle former = CurrentWindow();
   WindowHandle w = OpenWindow(spec);
   if (w < 0) return -1;
   SelectWindow(w);
-  ExplodeWindow(w, true, 0);
+  ExplodeWindow(w, true, CLASS_VALUE);
   ListItem* top_item = nullptr;
   ListItem* current = nullptr;
   int marks = 0;
@@ -213,34 +207,27 @@ void DrawTitleBarClock() {
   if (!IsWindowOpen(g_title_bar)) return;
   WindowHandle former = CurrentWindow();
   SelectWindow(g_title_bar);
-  PutText(0, g_title_clock_col, ClockText(), 1);
+  PutText(0, g_title_clock_col, ClockText(), CLASS_LABEL);
   UpdateWindow(g_title_bar);
   if (IsWindowOpen(former)) SelectWindow(former);
 }
 
 WindowHandle OpenTitleBar(int16_t title, int16_t version, int type) {
-  WindowSpec spec;
-  spec.top = 0;
-  spec.left = 0;
-  spec.height = TitleBarHeight(type);
-  spec.width = SCREEN_COLS;
-  spec.content_rows = spec.height - 2;
-  spec.content_cols = SCREEN_COLS - 2;
-  spec.border_style = 2;
-  spec.border_class = 1;
+  const int height = TitleBarHeight(type);
+  WindowSpec spec = MakeWindowSpec(0, 0, height, SCREEN_COLS, height - 2, SCREEN_COLS - 2, BORDER_DOUBLE, CLASS_LABEL);
   WindowHandle w = OpenWindow(spec);
   if (w < 0) return w;
   g_title_bar = w;
   SetTitleBarWindow(w);  // the work area starts below it
   WindowHandle former = CurrentWindow();
   SelectWindow(w);
-  FillArea(0, 0, spec.content_rows, spec.content_cols, ' ', 0);
+  FillArea(0, 0, spec.content_rows, spec.content_cols, ' ', CLASS_VALUE);
   std::string t = LookupMessage(title), v = LookupMessage(version);
-  PutText(0, 1, t, 1);
-  PutText(0, 1 + static_cast<int>(t.size()) + 2, v, 1);
+  PutText(0, 1, t, CLASS_LABEL);
+  PutText(0, 1 + static_cast<int>(t.size()) + 2, v, CLASS_LABEL);
   std::string clock = ClockText();
   g_title_clock_col = spec.content_cols - 1 - static_cast<int>(clock.size());
-  PutText(0, g_title_clock_col, clock, 1);
+  PutText(0, g_title_clock_col, clock, CLASS_LABEL);
   UpdateWindow(w);
   if (IsWindowOpen(former)) SelectWindow(former);
   SetIdleCall(DrawTitleBarClock);

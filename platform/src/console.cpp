@@ -11,7 +11,7 @@ void ScrollUp() {
   ScreenBuffer& s = Screen();
   for (int r = 1; r < SCREEN_ROWS; ++r)
     for (int c = 0; c < SCREEN_COLS; ++c) s.At(r - 1, c) = s.At(r, c);
-  FillScreenArea(SCREEN_ROWS - 1, 0, 1, SCREEN_COLS, ' ', 0);
+  FillScreenArea(SCREEN_ROWS - 1, 0, 1, SCREEN_COLS, ' ', CLASS_VALUE);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void ConsoleWrite(std::string_view text) {
         Beep();
         break;
       default:
-        PutScreenText(row, col, std::string_view(&ch, 1), 0);
+        PutScreenText(row, col, std::string_view(&ch, 1), CLASS_VALUE);
         if (++col >= SCREEN_COLS) {
           col = 0;
           ++row;

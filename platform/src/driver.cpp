@@ -135,11 +135,11 @@ const std::string& BannerLine(int n) { return g_banner[n == 0 ? 0 : 1]; }
 
 void InitWindows(const std::string& title, const std::string& version) {
   ResetWindows();
-  FillScreenArea(0, 0, SCREEN_ROWS, SCREEN_COLS, ' ', 0);
-  PutScreenText(0, 0, title, 1);
-  PutScreenText(0, static_cast<int>(title.size()) + 2, version, 1);
-  PutScreenText(1, 0, g_banner[0], 0);
-  PutScreenText(2, 0, g_banner[1], 0);
+  FillScreenArea(0, 0, SCREEN_ROWS, SCREEN_COLS, ' ', CLASS_VALUE);
+  PutScreenText(0, 0, title, CLASS_LABEL);
+  PutScreenText(0, static_cast<int>(title.size()) + 2, version, CLASS_LABEL);
+  PutScreenText(1, 0, g_banner[0], CLASS_VALUE);
+  PutScreenText(2, 0, g_banner[1], CLASS_VALUE);
   FlushScreen();
   // The window layer times itself against the clock while the start screen
   // is up.
@@ -147,7 +147,7 @@ void InitWindows(const std::string& title, const std::string& version) {
   WaitMilliseconds(1000);
   int64_t took = CurrentClock().MonotonicMs() - start;
   g_speed = took > 0 ? static_cast<int>(took) : 1;
-  FillScreenArea(0, 0, SCREEN_ROWS, SCREEN_COLS, BackgroundChar(), 0);
+  FillScreenArea(0, 0, SCREEN_ROWS, SCREEN_COLS, BackgroundChar(), CLASS_VALUE);
 }
 
 }  // namespace platform

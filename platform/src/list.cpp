@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -182,7 +183,7 @@ void DrawPickList(ListItem* top, ListItem* current, const ListFormatter& formatt
   int mark = std::min(g_mark_column, cols);
   ListItem* it = top;
   for (int r = 0; r < rows; ++r) {
-    int cls = (it && it == current) ? 2 : 0;
+    int cls = (it && it == current) ? CLASS_HIGHLIGHT : CLASS_VALUE;
     FillArea(r, 0, 1, cols, ' ', cls);
     if (it) {
       // One column of margin before the mark column and the text.

@@ -8,20 +8,20 @@ namespace {
 // Built-in palettes (PC attribute bytes: background high nibble, foreground
 // low nibble), classes: values, labels, highlight, inactive frame.
 constexpr std::array<PaletteEntry, PALETTE_COUNT> BUILT_IN = {{
-    {0x07, 0x0F, 0x70, 0x08},  // 0 plain: status line, choice boxes
-    {0x1F, 0x1B, 0x30, 0x17},  // 1 forms and the main screen
-    {0x30, 0x3F, 0x30, 0x38},  // 2 help
-    {0x4F, 0x4E, 0x4F, 0x47},  // 3 error window
-    {0x70, 0x7F, 0x70, 0x78},  // 4 warnings
-    {0x17, 0x13, 0x17, 0x18},  // 5 a form that cannot be edited
+    {0x07, 0x0F, 0x70, 0x08},  // PALETTE_PLAIN
+    {0x1F, 0x1B, 0x30, 0x17},  // PALETTE_FORMS
+    {0x30, 0x3F, 0x30, 0x38},  // PALETTE_HELP
+    {0x4F, 0x4E, 0x4F, 0x47},  // PALETTE_ERROR
+    {0x70, 0x7F, 0x70, 0x78},  // PALETTE_WARNING
+    {0x17, 0x13, 0x17, 0x18},  // PALETTE_READ_ONLY
 }};
 
 std::array<PaletteEntry, PALETTE_COUNT> g_palettes = BUILT_IN;
 std::vector<int> g_stack;
-int g_current = 0;
+int g_current = PALETTE_PLAIN;
 uint8_t g_background = 0xB0;
 
-int Clamp(int p) { return (p < 0 || p >= PALETTE_COUNT) ? 0 : p; }
+int Clamp(int p) { return (p < 0 || p >= PALETTE_COUNT) ? PALETTE_PLAIN : p; }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ int GetPalette() { return g_current; }
 
 uint8_t PaletteAttr(int cls, int palette) {
   const PaletteEntry& e = g_palettes[palette < 0 ? g_current : Clamp(palette)];
-  return e[(cls < 0 || cls >= CLASS_COUNT) ? 0 : cls];
+  return e[(cls < 0 || cls >= CLASS_COUNT) ? CLASS_VALUE : cls];
 }
 
 void SetPalette(int palette, const PaletteEntry& entry) { g_palettes[Clamp(palette)] = entry; }
@@ -48,7 +48,7 @@ const PaletteEntry& GetPaletteEntry(int palette) { return g_palettes[Clamp(palet
 void ResetPalettes() {
   g_palettes = BUILT_IN;
   g_stack.clear();
-  g_current = 0;
+  g_current = PALETTE_PLAIN;
   g_background = 0xB0;
 }
 

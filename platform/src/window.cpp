@@ -16,7 +16,7 @@ constexpr int MAX_WINDOWS = 64;
 struct Window {
   bool used = false;
   WindowSpec spec;
-  int palette = 0;
+  int palette = PALETTE_PLAIN;
   std::vector<Cell> content;
   int scroll_row = 0, scroll_col = 0;
   bool shown = false;
@@ -65,12 +65,12 @@ Cell Blank(const Window& w, int cls) {
 
 void PaintFrame(Window& w) {
   const WindowSpec& s = w.spec;
-  int cls = w.active ? s.border_class : 3;
+  int cls = w.active ? s.border_class : CLASS_INACTIVE;
   uint8_t attr = Attr(w, cls);
   auto put = [&](int r, int c, uint8_t ch, uint8_t a, int k) {
     if (ScreenBuffer::Inside(r, c)) Screen().At(r, c) = Cell{ch, a, static_cast<uint8_t>(k)};
   };
-  const bool dbl = s.border_style != 1;
+  const bool dbl = s.border_style != BORDER_SINGLE;
   int bottom = s.top + s.height - 1, right = s.left + s.width - 1;
   if (s.border_style) {
     uint8_t h = dbl ? 0xCD : 0xC4, v = dbl ? 0xBA : 0xB3;
@@ -116,7 +116,7 @@ void PaintContent(Window& w) {
       if (cr >= 0 && cr < w.spec.content_rows && cc >= 0 && cc < w.spec.content_cols)
         Screen().At(sr, sc) = w.content[static_cast<size_t>(cr * w.spec.content_cols + cc)];
       else
-        Screen().At(sr, sc) = Blank(w, 0);
+        Screen().At(sr, sc) = Blank(w, CLASS_VALUE);
     }
   }
 }
@@ -189,10 +189,17 @@ int PlaceWindow(int row, int col, int height, int width, int& top, int& left) {
   return 0;
 }
 
+WindowSpec MakeWindowSpec(int top, int left, int height, int width, int content_rows, int content_cols,
+                          uint8_t border_style, uint8_t border_class) {
+  return WindowSpec{.top = top, .left = left, .height = height, .width = width,
+                    .content_rows = content_rows, .content_cols = content_cols, .title = {},
+                    .border_style = border_style, .border_class = border_class};
+}
+
 WindowHandle OpenWindow(const WindowSpec& spec_in) {
   WindowSpec spec = spec_in;
-  if (spec.border_style == 255) spec.border_style = 2;
-  if (spec.border_style > 2) spec.border_style = 2;
+  // BORDER_DEFAULT, and any other style past BORDER_DOUBLE, draws double.
+  if (spec.border_style > BORDER_DOUBLE) spec.border_style = BORDER_DOUBLE;
   Rect in = Interior(spec);
   if (spec.height <= 0 || spec.width <= 0 || in.rows < 0 || in.cols < 0 ||
       spec.content_rows < 0 || spec.content_cols < 0)
@@ -207,7 +214,7 @@ WindowHandle OpenWindow(const WindowSpec& spec_in) {
     w.used = true;
     w.spec = spec;
     w.palette = GetPalette();
-    w.content.assign(static_cast<size_t>(spec.content_rows * spec.content_cols), Blank(w, 0));
+    w.content.assign(static_cast<size_t>(spec.content_rows * spec.content_cols), Blank(w, CLASS_VALUE));
     return h;
   }
   return WINDOW_ERR_TABLE;
@@ -268,7 +275,7 @@ void DrawWindowFrame(WindowHandle h, bool active) {
 
 void SetWindowBorder(WindowHandle h, uint8_t style) {
   Window* w = Get(h);
-  if (!w || !w->spec.border_style || (style != 1 && style != 2)) return;
+  if (!w || !w->spec.border_style || (style != BORDER_SINGLE && style != BORDER_DOUBLE)) return;
   w->spec.border_style = style;
   if (w->shown) PaintFrame(*w);
 }

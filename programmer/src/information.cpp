@@ -118,17 +118,9 @@ void write_hardware_rows() {
 // content is as large as the window, of which the frame shows the part
 // inside it.
 platform::WindowHandle open_info_window(int top, int left, int height, int width, const std::string& title) {
-  platform::WindowSpec spec;
-  spec.top = top;
-  spec.left = left;
-  spec.height = height;
-  spec.width = width;
-  spec.content_rows = height;
-  spec.content_cols = width;
+  platform::WindowSpec spec =
+      platform::MakeWindowSpec(top, left, height, width, height, width, platform::BORDER_DOUBLE, platform::CLASS_LABEL);
   spec.title = title;
-  spec.title_class = 1;
-  spec.border_style = 2;
-  spec.border_class = 1;
   spec.hidden = true;
   return platform::OpenWindow(spec);
 }

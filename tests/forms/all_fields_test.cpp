@@ -39,7 +39,7 @@ class AllFields : public FormTest {
     DefineLongField(Field(5), 0, nullptr, 0, -1, NUMBER_OPT_UNSIGNED);
     DefineField(Field(6), FIELD_TEXT, own, 0, -1, 6, 0, testforms::T_NAME, 6, 10, 8, -1, -1);
     DefineTextField(Field(6), nullptr, 9, -1, TEXT_OPT_UPPER);
-    LinkFormFields(*form, 0, true);
+    LinkFormFields(*form, LinkOrder::INDEX, true);
     Open();
   }
 };

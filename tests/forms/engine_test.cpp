@@ -24,7 +24,7 @@ TEST_P(DrawFieldTest, DrawsLabelAndValue) {
   MakeForm(1);
   DefineField(Field(0), FIELD_TEXT, 0, c.options, -1, 1, 0, testforms::T_NAME, 1, 10, c.width, -1, -1);
   Open();
-  platform::PutText(1, 10 + c.width, "|", 0);  // the column after the field
+  platform::PutText(1, 10 + c.width, "|", platform::CLASS_VALUE);  // the column after the field
   DrawField(Field(0), c.text);
   platform::UpdateWindow(form->window);
   EXPECT_EQ(Shown(1, 10, c.width), c.shown);
@@ -70,7 +70,7 @@ TEST_F(Engine, TitleIsACopyOfTheText) {
   ASSERT_NE(form->title, nullptr);
   EXPECT_EQ(*form->title, "Title");
   EXPECT_NE(form->title->c_str(), GetMessage(testforms::T_TITLE));
-  forms::FormRecord* untitled = CreateForm(-1, 0, 0, 3, 10, 1, 1, 0, 0, -1);
+  forms::FormRecord* untitled = CreateForm(-1, 0, 0, 3, 10, platform::BORDER_SINGLE, 1, 0, 0, -1);
   EXPECT_EQ(untitled->title, nullptr);
   DestroyForm(untitled);
 }
@@ -93,9 +93,9 @@ TEST_F(Engine, FormWindowGrowsByTitleAndBorderAndDestroyLeavesItOpen) {
 
 TEST_F(Engine, OutOfMemoryGivesNullOrTwoHundredFiftySix) {
   platform::FailAllocationAfter(0);  // the record
-  EXPECT_EQ(CreateForm(-1, 0, 0, 3, 10, 1, 2, 0, 1, -1), nullptr);
+  EXPECT_EQ(CreateForm(-1, 0, 0, 3, 10, platform::BORDER_SINGLE, 2, 0, 1, -1), nullptr);
   platform::FailAllocationAfter(1);  // the field array
-  EXPECT_EQ(CreateForm(-1, 0, 0, 3, 10, 1, 2, 0, 1, -1), nullptr);
+  EXPECT_EQ(CreateForm(-1, 0, 0, 3, 10, platform::BORDER_SINGLE, 2, 0, 1, -1), nullptr);
   MakeForm(3);
   for (int i = 0; i < 3; ++i) DefineField(Field(i), i == 0 ? FIELD_TOGGLE : i == 1 ? FIELD_CHAR : FIELD_LIST,
                                            FIELD_STATE_OWNS_VALUE, 0, -1, 0, 0, -1, 0, 0, 5, -1, -1);

@@ -1,4 +1,5 @@
 #include "library_fixture.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
@@ -33,10 +34,10 @@ TEST_F(Errors, CodeTablesMatchCodesOrEndInACatchAll) {
 
 TEST_F(Errors, ReportShowsClassMessageAndSeverityAndPutsTheScreenBack) {
   OpenLibrary();
-  platform::FillScreenArea(0, 0, 25, 80, 0xB0, 0);
+  platform::FillScreenArea(0, 0, 25, 80, 0xB0, platform::CLASS_VALUE);
   auto before = platform::Screen().Cells();
   AnswerEsc();
-  forms::ReportError(0x8011, 3, 2, {7});
+  forms::ReportError(0x8011, 3, forms::SEVERITY_ERROR, {7});
   ASSERT_EQ(shown.size(), 1u);
   const harness::Snapshot& s = shown[0];
   // The window takes rows 5-22; under its title its text starts at row 8,
@@ -46,7 +47,7 @@ TEST_F(Errors, ReportShowsClassMessageAndSeverityAndPutsTheScreenBack) {
   EXPECT_EQ(s.Text(9, 10, 16), "Any code (code 3");
   EXPECT_EQ(s.Find(messages[0x8001]), 11);
   EXPECT_EQ(s.Find("whatever the code: 7 rows"), 12);
-  EXPECT_EQ(s.Find(messages[0x8008]), 15);  // severity 2
+  EXPECT_EQ(s.Find(messages[0x8008]), 15);  // the error severity
   EXPECT_EQ(s.Find(messages[0x801B]), 21);  // the last text row
   EXPECT_EQ(s.beeps, 1);
   EXPECT_EQ(platform::Screen().Cells(), before);
@@ -55,20 +56,20 @@ TEST_F(Errors, ReportShowsClassMessageAndSeverityAndPutsTheScreenBack) {
 TEST_F(Errors, ReportMessageHasNoClassLines) {
   OpenLibrary();
   AnswerEsc();
-  forms::ReportMessage(static_cast<int16_t>(0x80BB), 3, {99});
+  forms::ReportMessage(static_cast<int16_t>(0x80BB), forms::SEVERITY_WARNING, {99});
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Find(messages[0x8001]), 8);
   EXPECT_FALSE(shown[0].Contains(messages[0x8003]));
   EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x80BB], {99})));
-  EXPECT_TRUE(shown[0].Contains(messages[0x8007]));  // severity 3
+  EXPECT_TRUE(shown[0].Contains(messages[0x8007]));  // the warning severity
 }
 
 TEST_F(Errors, NothingIsShownWithoutTheErrorWindow) {
   WriteLibrary();
   ASSERT_EQ(forms::OpenMessageFile(), 0);
   AnswerEsc();
-  forms::ReportError(0x8011, 1, 2, {});
-  forms::ReportMessage(static_cast<int16_t>(0x806F), 3, {});
+  forms::ReportError(0x8011, 1, forms::SEVERITY_ERROR, {});
+  forms::ReportMessage(static_cast<int16_t>(0x806F), forms::SEVERITY_WARNING, {});
   EXPECT_TRUE(shown.empty());
 }
 
@@ -76,7 +77,7 @@ TEST_F(Errors, UndefinedClassIsReportedThenShownWithTheGenericMessage) {
   classes.erase(0x8020);
   OpenLibrary();
   AnswerEsc();
-  forms::ReportError(0x8020, 4, 2, {});
+  forms::ReportError(0x8020, 4, forms::SEVERITY_ERROR, {});
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[0].Contains(messages[0x8072])) << shown[0].Dump();
   // The class line keeps its own copy of the name.
@@ -103,7 +104,7 @@ TEST_F(Errors, PlaceholdersThatDoNotMatchTheirArgumentsPrintSafely) {
   messages[0x8140] = "%s and %d and %s";
   OpenLibrary();
   AnswerEsc();
-  forms::ReportError(0x8011, 0, 2, {5});
+  forms::ReportError(0x8011, 0, forms::SEVERITY_ERROR, {5});
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].Contains(" and  and ")) << shown[0].Dump();
 }
@@ -118,7 +119,7 @@ TEST_F(Errors, HelpKeyShowsNoTopicWhileTheWindowWaits) {
     session.Keys().Logical(step++ == 0 ? platform::LK_HELP : platform::LK_ESC);
     return true;
   });
-  forms::ReportMessage(static_cast<int16_t>(0x806F), 3, {});
+  forms::ReportMessage(static_cast<int16_t>(0x806F), forms::SEVERITY_WARNING, {});
   ASSERT_GE(shown.size(), 2u);
   EXPECT_TRUE(shown[1].Contains("There is no help")) << shown[1].Dump();
   EXPECT_EQ(forms::HelpStackCount(), 1);  // the report's -1 was popped
@@ -140,7 +141,7 @@ TEST(ErrorsFatal, ErrorFileFailingInsideAReportEndsTheProgram) {
   run.program = [] {
     forms::ResetFormsServices();
     if (forms::OpenMessageFile() != 0 || forms::OpenErrorFile() != 0) return 9;
-    forms::ReportError(0x8003, 0, 2, {"X", 4});
+    forms::ReportError(0x8003, 0, forms::SEVERITY_ERROR, {"X", 4});
     return 0;
   };
   run.keys = [](platform::ScriptedKeys& k) {

@@ -30,7 +30,8 @@ class FormTest : public ::testing::Test {
   }
   // A form of `count` fields at the top left, 20 by 60, with a title.
   forms::FormRecord& MakeForm(uint8_t count, int16_t title = T_TITLE) {
-    form = forms::CreateForm(title, 0x80, 0x80, 10, 60, 1, count, 0, static_cast<uint8_t>(count - 1), -1);
+    form = forms::CreateForm(title, 0x80, 0x80, 10, 60, platform::BORDER_SINGLE, count, 0, static_cast<uint8_t>(count - 1),
+                             -1);
     return *form;
   }
   forms::FieldRecord& Field(int i) { return form->fields[static_cast<size_t>(i)]; }

@@ -30,7 +30,7 @@ constexpr int N = LINK_NONE;
 
 TEST_F(Links, TwoFieldsOnOneRowAreEachOthersLeftAndRight) {
   Build({{2, 10, 5}, {2, 20, 5}});
-  LinkFormFields(*form, 0, false);
+  LinkFormFields(*form, LinkOrder::INDEX, false);
   EXPECT_EQ(L(0), (std::vector<int>{N, N, N, 1, 1, 1}));
   EXPECT_EQ(L(1), (std::vector<int>{N, N, 0, N, 0, 0}));
 }
@@ -38,7 +38,7 @@ TEST_F(Links, TwoFieldsOnOneRowAreEachOthersLeftAndRight) {
 TEST_F(Links, EqualDistancesGoToTheLowerIndex) {
   // Fields 0 (columns 5..12) and 1 (15..25) on row 1, field 2 on row 3 at 10..19.
   Build({{1, 5, 8}, {1, 15, 11}, {3, 10, 10}});
-  LinkFormFields(*form, 0, false);
+  LinkFormFields(*form, LinkOrder::INDEX, false);
   EXPECT_EQ(Field(2).up, 0);
   EXPECT_EQ(Field(0).down, 2);
   EXPECT_EQ(Field(1).down, 2);
@@ -46,14 +46,14 @@ TEST_F(Links, EqualDistancesGoToTheLowerIndex) {
 
 TEST_F(Links, AFieldOverlappingNothingHasNoUpOrDown) {
   Build({{1, 0, 5}, {3, 40, 5}});
-  LinkFormFields(*form, 0, false);
+  LinkFormFields(*form, LinkOrder::INDEX, false);
   EXPECT_EQ(Field(0).down, N);
   EXPECT_EQ(Field(1).up, N);
 }
 
 TEST_F(Links, TwoRowsOfThreeInIndexOrderWithWrap) {
   Build({{1, 0, 5}, {1, 10, 5}, {1, 20, 5}, {3, 0, 5}, {3, 10, 5}, {3, 20, 5}});
-  LinkFormFields(*form, 0, true);
+  LinkFormFields(*form, LinkOrder::INDEX, true);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(Field(i).next, (i + 1) % 6) << i;
     EXPECT_EQ(Field(i).previous, (i + 5) % 6) << i;
@@ -71,7 +71,7 @@ TEST_F(Links, ColumnsOrderRunsDownEachColumnThenOnToTheNext) {
   Build({{1, 0, 5}, {1, 20, 5}, {3, 0, 5}, {3, 20, 5}});
   form->first = 0;
   form->last = 3;
-  LinkFormFields(*form, 1, false);
+  LinkFormFields(*form, LinkOrder::COLUMNS, false);
   EXPECT_EQ(Field(0).next, 2);
   EXPECT_EQ(Field(2).next, 1);  // the column's end goes on to the next column
   EXPECT_EQ(Field(1).previous, 2);
@@ -83,7 +83,7 @@ TEST_F(Links, ColumnsOrderRunsDownEachColumnThenOnToTheNext) {
 TEST_F(Links, RowsOrderRunsAlongEachRowThenDown) {
   Build({{1, 0, 5}, {3, 0, 5}, {1, 20, 5}, {3, 20, 5}});
   form->last = 3;
-  LinkFormFields(*form, 2, false);
+  LinkFormFields(*form, LinkOrder::ROWS, false);
   EXPECT_EQ(Field(0).next, 2);
   EXPECT_EQ(Field(2).next, 1);
   EXPECT_EQ(Field(1).next, 3);
@@ -93,21 +93,21 @@ TEST_F(Links, RowsOrderRunsAlongEachRowThenDown) {
 TEST_F(Links, OrderZeroResetsTheFirstField) {
   Build({{1, 0, 5}, {2, 0, 5}, {3, 0, 5}, {4, 0, 5}});
   form->first = 3;
-  LinkFormFields(*form, 0, false);
+  LinkFormFields(*form, LinkOrder::INDEX, false);
   EXPECT_EQ(form->first, 0);
   EXPECT_EQ(form->last, 3);
 }
 
 TEST_F(Links, OneFieldLinksOnlyToItself) {
   Build({{1, 0, 5}});
-  LinkFormFields(*form, 0, true);
+  LinkFormFields(*form, LinkOrder::INDEX, true);
   EXPECT_EQ(L(0), (std::vector<int>{N, N, 0, 0, 0, 0}));
 }
 
 TEST_F(Links, UnlinkedFieldsAreLeftOutAndTheLinkedOnesStillGoRound) {
   // The first and last fields are unlinked: the chain runs round the others.
   Build({{1, 0, 5, FIELD_OPT_UNLINKED}, {2, 0, 5}, {3, 0, 5}, {4, 0, 5, FIELD_OPT_UNLINKED}});
-  LinkFormFields(*form, 0, true);
+  LinkFormFields(*form, LinkOrder::INDEX, true);
   EXPECT_EQ(L(0), (std::vector<int>{N, N, N, N, N, N}));
   EXPECT_EQ(L(3), (std::vector<int>{N, N, N, N, N, N}));
   EXPECT_EQ(Field(1).next, 2);
@@ -122,7 +122,7 @@ TEST_F(Links, UnlinkedFieldsAreLeftOutAndTheLinkedOnesStillGoRound) {
 TEST_F(Links, WithoutTheWorkTableTheLinksStayAsTheyWere) {
   Build({{1, 0, 5}, {1, 10, 5}});
   platform::FailAllocationAfter(0);
-  EXPECT_EQ(LinkFormFields(*form, 0, true), 0);
+  EXPECT_EQ(LinkFormFields(*form, LinkOrder::INDEX, true), 0);
   EXPECT_EQ(L(0), (std::vector<int>{N, N, N, N, N, N}));
 }
 

@@ -218,7 +218,7 @@ class NumberField : public testlib::LibraryTest {
   FieldRecord& MakeField(uint8_t type, int32_t initial, uint8_t width, uint16_t number_options = UNSIGNED,
                          uint16_t field_options = 0, const char* range = nullptr, uint8_t decimals = 0) {
     CloseForm();
-    form = forms::CreateForm(-1, 0x80 | 4, 0x80 | 4, 3, 30, 1, 1, 0, 0, -1);
+    form = forms::CreateForm(-1, 0x80 | 4, 0x80 | 4, 3, 30, platform::BORDER_SINGLE, 1, 0, 0, -1);
     FieldRecord& f = form->fields[0];
     forms::DefineField(f, type, forms::FIELD_STATE_OWNS_VALUE, field_options, -1, 1, 1, -1, 1, 10, width, -1, -1);
     std::string range_text = range ? range : "";

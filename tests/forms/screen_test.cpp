@@ -27,7 +27,7 @@ TEST_F(Screen, StartsWithoutAHelpFileAndShutsDownOnce) {
   EXPECT_EQ(forms::GetErrorWindow(), platform::NO_WINDOW);
   EXPECT_EQ(session.Now().Row(0), std::string(80, ' '));
   // A second call, and one that follows no start-up, do nothing.
-  platform::PutScreenText(0, 0, "after", 0);
+  platform::PutScreenText(0, 0, "after", platform::CLASS_VALUE);
   forms::ExitScreen();
   EXPECT_EQ(session.Now().Text(0, 0, 5), "after");
 }

@@ -11,6 +11,7 @@
 #include "forms/forms.h"
 #include "platform/alloc.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/window.h"
 #include "screen_session.h"
 
@@ -65,7 +66,7 @@ class FieldTest : public ::testing::Test {
   // DefineField and left to the type's define.
   FieldRecord& MakeField(uint8_t type, uint16_t options = 0, uint8_t width = 20,
                          uint16_t state = FIELD_STATE_OWNS_VALUE, int16_t validate = -1) {
-    form = CreateForm(-1, 0x80 | ORIGIN_ROW, 0x80 | ORIGIN_COL, 6, 60, 0, 1, 0, 0, -1);
+    form = CreateForm(-1, 0x80 | ORIGIN_ROW, 0x80 | ORIGIN_COL, 6, 60, platform::BORDER_NONE, 1, 0, 0, -1);
     DefineField(form->fields[0], type, state, options, -1, 0, 0, -1, FIELD_ROW, FIELD_COL, width, validate, -1);
     return form->fields[0];
   }
@@ -723,7 +724,8 @@ TEST_P(EditLineKeys, EditsTheTextInPlace) {
   Script(c.entry, {keys});
   Key out;
   ASSERT_TRUE(session.Run([&] {
-    out = EditLine(FIELD_ROW, FIELD_COL, 20, text, c.size, 0, c.field_options, 2, c.entry, c.flags, nullptr);
+    out = EditLine(FIELD_ROW, FIELD_COL, 20, text, c.size, 0, c.field_options, platform::CLASS_HIGHLIGHT, c.entry,
+                   c.flags, nullptr);
   }));
   EXPECT_EQ(text, c.edited);
   EXPECT_EQ(out, L(c.end_key));
@@ -787,7 +789,7 @@ TEST_F(EditLineTest, HelpKeyCallbackReplacesTheText) {
   std::string text = "abc";
   Script(L(platform::LK_ENTER), {{L(platform::LK_FIELD_HELP), "!", L(platform::LK_ENTER)}});
   ASSERT_TRUE(session.Run([&] {
-    EditLine(FIELD_ROW, FIELD_COL, 20, text, 9, 0, 0, 2, L(platform::LK_ENTER), 0x1811, &help);
+    EditLine(FIELD_ROW, FIELD_COL, 20, text, 9, 0, 0, platform::CLASS_HIGHLIGHT, L(platform::LK_ENTER), 0x1811, &help);
   }));
   EXPECT_EQ(given_size, 8);
   EXPECT_EQ(text, "chosen!");  // the cursor was put at its end
@@ -811,7 +813,7 @@ TEST_P(EditLineScroll, ViewScrollsWithinTheMarginOfTheRightEdge) {
   Stage before(static_cast<size_t>(c.rights_to_scroll - 1), Keys(L(LK_RIGHT)));
   Script(L(LK_ENTER), {{}, before, {L(LK_RIGHT)}, {L(LK_ENTER)}});
   ASSERT_TRUE(session.Run([&] {
-    EditLine(FIELD_ROW, FIELD_COL, c.width, text, 60, 0, 0, 2, L(LK_ENTER), 0x1811, nullptr);
+    EditLine(FIELD_ROW, FIELD_COL, c.width, text, 60, 0, 0, platform::CLASS_HIGHLIGHT, L(LK_ENTER), 0x1811, nullptr);
   }));
   const size_t w = static_cast<size_t>(c.width);
   EXPECT_EQ(Shot(0).Text(SCREEN_ROW, SCREEN_COL, c.width), LONG_TEXT.substr(0, w));
@@ -835,7 +837,7 @@ TEST_F(EditLineTest, WidthTenKeepsTwoCharactersBeforeTheLeftEdge) {
   Stage lefts(7, Keys(L(LK_LEFT)));
   Script(L(LK_EDIT_END), {{}, lefts, {L(LK_LEFT)}, {L(LK_ENTER)}});
   ASSERT_TRUE(session.Run([&] {
-    EditLine(FIELD_ROW, FIELD_COL, 10, text, 60, 0, 0, 2, L(LK_EDIT_END), 0x1811, nullptr);
+    EditLine(FIELD_ROW, FIELD_COL, 10, text, 60, 0, 0, platform::CLASS_HIGHLIGHT, L(LK_EDIT_END), 0x1811, nullptr);
   }));
   // At the end the view ends at the cursor, after the last character.
   EXPECT_EQ(Shot(0).Text(SCREEN_ROW, SCREEN_COL, 10), "123456789 ");
@@ -852,7 +854,7 @@ TEST_F(EditLineTest, InsertingInsideAShortTextShowsAllOfIt) {
   std::string text = "abcdefghij";
   Script(L(LK_ENTER), {{L(LK_RIGHT), L(LK_RIGHT), L(LK_RIGHT), "X"}, {L(LK_ENTER)}});
   ASSERT_TRUE(session.Run([&] {
-    EditLine(FIELD_ROW, FIELD_COL, 20, text, 60, 0, 0, 2, L(LK_ENTER), 0x1811, nullptr);
+    EditLine(FIELD_ROW, FIELD_COL, 20, text, 60, 0, 0, platform::CLASS_HIGHLIGHT, L(LK_ENTER), 0x1811, nullptr);
   }));
   EXPECT_EQ(Shot(0).Text(SCREEN_ROW, SCREEN_COL, 12), "abcXdefghij ");
   EXPECT_EQ(CursorCol(0), 4);
@@ -863,7 +865,8 @@ TEST_F(EditLineTest, TypingPastTheWidthScrolls) {
   Open();
   std::string text;
   Script(C('a'), {{"bcdefghij"}, {"k"}, {L(LK_ENTER)}});
-  ASSERT_TRUE(session.Run([&] { EditLine(FIELD_ROW, FIELD_COL, 10, text, 60, 0, 0, 2, C('a'), 0x1811, nullptr); }));
+  ASSERT_TRUE(session.Run(
+      [&] { EditLine(FIELD_ROW, FIELD_COL, 10, text, 60, 0, 0, platform::CLASS_HIGHLIGHT, C('a'), 0x1811, nullptr); }));
   // Typed at the end, the cursor stays in the last column.
   EXPECT_EQ(Shot(0).Text(SCREEN_ROW, SCREEN_COL, 10), "bcdefghij ");
   EXPECT_EQ(CursorCol(0), 9);

@@ -67,7 +67,7 @@ TEST_F(ChannelFormTest, SidewaysMovesStopAtTheTableEnds) {
     linked[i].up = f.up, linked[i].down = f.down, linked[i].left = f.left, linked[i].right = f.right;
     linked[i].previous = f.previous, linked[i].next = f.next;
   }
-  forms::LinkFormFields(form, 0, true);
+  forms::LinkFormFields(form, forms::LinkOrder::INDEX, true);
   // Left of Rx valid in row 0 and right of Valid scan in row 5 the linker
   // itself finds a neighbour (wrapping), so the builder did take them away.
   EXPECT_NE(form.fields[2].left, forms::LINK_NONE);

@@ -34,7 +34,7 @@ class Boxes : public ::testing::Test {
 };
 
 TEST_F(Boxes, MessageBoxWaitsForEscAndPutsTheScreenBack) {
-  FillScreenArea(0, 0, SCREEN_ROWS, SCREEN_COLS, 0xB0, 0);
+  FillScreenArea(0, 0, SCREEN_ROWS, SCREEN_COLS, 0xB0, CLASS_VALUE);
   auto before = Screen().Cells();
   session.Keys().Logical(LK_ENTER).Char('y');
   session.Then([](ScriptedKeys& k) { k.Logical(LK_ESC); });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/window.h"
 #include "screen_session.h"
 
@@ -104,17 +105,9 @@ class PickList : public ::testing::Test {
     NewList();
     SetListCompare(CompareAlwaysLess);
     for (int i = 0; i < 8; ++i) AddListItem("item " + std::to_string(i));
-    WindowSpec s;
-    s.top = 5;
-    s.left = 10;
-    s.height = 5;
-    s.width = 20;
-    s.content_rows = 3;
-    s.content_cols = 18;
-    s.border_style = 2;
-    window = OpenWindow(s);
+    window = OpenWindow(MakeWindowSpec(5, 10, 5, 20, 3, 18, BORDER_DOUBLE));
     SelectWindow(window);
-    ExplodeWindow(window, true, 0);
+    ExplodeWindow(window, true, CLASS_VALUE);
   }
   void TearDown() override {
     CloseWindow(window);
@@ -189,17 +182,9 @@ TEST_P(PickListOpens, ShowsTheCurrentItemWithoutEmptyRowsBelowHiddenOnes) {
   NewList();
   SetListCompare(CompareAlwaysLess);
   for (int i = 0; i < c.items; ++i) AddListItem("item " + std::to_string(i));
-  WindowSpec s;
-  s.top = 2;
-  s.left = 10;
-  s.height = c.rows + 2;
-  s.width = 20;
-  s.content_rows = c.rows;
-  s.content_cols = 18;
-  s.border_style = 2;
-  WindowHandle w = OpenWindow(s);
+  WindowHandle w = OpenWindow(MakeWindowSpec(2, 10, c.rows + 2, 20, c.rows, 18, BORDER_DOUBLE));
   SelectWindow(w);
-  ExplodeWindow(w, true, 0);
+  ExplodeWindow(w, true, CLASS_VALUE);
   ListItem* top = GetNthListItem(c.given_top);
   ListItem* current = GetNthListItem(c.current);
   int marks = 0;

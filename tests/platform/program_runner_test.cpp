@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 
@@ -16,7 +17,7 @@ using namespace platform;
 TEST(ProgramRunner, ExitFromInsideTheProgramKeepsScreensAndOutput) {
   harness::ProgramRun run;
   run.program = [] {
-    PutScreenText(3, 4, "first screen", 1);
+    PutScreenText(3, 4, "first screen", CLASS_LABEL);
     GetKey();
     SetStdoutHeld(true);
     PrintStdout("failed to start\r\n");

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <array>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -22,16 +23,9 @@ void FillPattern() {
 }
 
 WindowSpec Spec(int top, int left, int height, int width, std::string title, uint8_t border) {
-  WindowSpec s;
-  s.top = top;
-  s.left = left;
-  s.height = height;
-  s.width = width;
-  s.border_style = border;
-  s.title = std::move(title);
   int b = border ? 2 : 0;
-  s.content_rows = height - b - (s.title.empty() ? 0 : 2);
-  s.content_cols = width - b;
+  WindowSpec s = MakeWindowSpec(top, left, height, width, height - b - (title.empty() ? 0 : 2), width - b, border);
+  s.title = std::move(title);
   return s;
 }
 
@@ -40,13 +34,13 @@ TEST(Window, TitledWindowOverTextRestoresCellsExactly) {
   FillPattern();
   auto before = Screen().Cells();
 
-  SelectPalette(1);
-  WindowHandle w = OpenWindow(Spec(5, 10, 10, 30, "Title", 2));
+  SelectPalette(PALETTE_FORMS);
+  WindowHandle w = OpenWindow(Spec(5, 10, 10, 30, "Title", BORDER_DOUBLE));
   ASSERT_GE(w, 0);
   SelectWindow(w);
-  FillArea(0, 0, 6, 28, ' ', 0);
-  PutText(0, 0, "Hello", 1);
-  PutText(1, 2, "a text that runs past the right edge of the content area", 0);
+  FillArea(0, 0, 6, 28, ' ', CLASS_VALUE);
+  PutText(0, 0, "Hello", CLASS_LABEL);
+  PutText(1, 2, "a text that runs past the right edge of the content area", CLASS_VALUE);
   // Nothing shows before the window is updated.
   EXPECT_EQ(Screen().Cells(), before);
   UpdateWindow(w);
@@ -62,7 +56,7 @@ TEST(Window, TitledWindowOverTextRestoresCellsExactly) {
   EXPECT_EQ(shown.Text(9, 11, 28), "  a text that runs past the ");
   EXPECT_EQ(shown.Text(9, 39, 1), "\xBA");
   EXPECT_EQ(shown.Text(14, 10, 1), "\xC8");
-  EXPECT_EQ(Screen().At(8, 11).attr, PaletteAttr(1, 1));
+  EXPECT_EQ(Screen().At(8, 11).attr, PaletteAttr(CLASS_LABEL, PALETTE_FORMS));
 
   SuspendWindow();
   EXPECT_EQ(CurrentWindow(), NO_WINDOW);
@@ -80,13 +74,13 @@ TEST(Window, NestedWindowsCloseInOrderAndSelectionGoesBack) {
   harness::ScreenSession session;
   FillPattern();
   auto before = Screen().Cells();
-  WindowHandle a = OpenWindow(Spec(2, 2, 12, 40, "", 1));
+  WindowHandle a = OpenWindow(Spec(2, 2, 12, 40, "", BORDER_SINGLE));
   SelectWindow(a);
   UpdateWindow(a);
   auto with_a = Screen().Cells();
-  WindowHandle b = OpenWindow(Spec(6, 20, 8, 40, "B", 2));
+  WindowHandle b = OpenWindow(Spec(6, 20, 8, 40, "B", BORDER_DOUBLE));
   SelectWindow(b);
-  ExplodeWindow(b, true, 2);
+  ExplodeWindow(b, true, CLASS_HIGHLIGHT);
   EXPECT_EQ(session.Now().Class(9, 21), '2');
   CloseWindow(b);
   EXPECT_EQ(CurrentWindow(), a);
@@ -97,11 +91,11 @@ TEST(Window, NestedWindowsCloseInOrderAndSelectionGoesBack) {
 
 TEST(Window, DirectWindowShowsDrawingAtOnce) {
   harness::ScreenSession session;
-  WindowSpec s = Spec(0, 0, 3, 10, "", 1);
+  WindowSpec s = Spec(0, 0, 3, 10, "", BORDER_SINGLE);
   s.direct = true;
   WindowHandle w = OpenWindow(s);
   SelectWindow(w);
-  PutText(0, 0, "now", 0);
+  PutText(0, 0, "now", CLASS_VALUE);
   EXPECT_EQ(session.Now().Text(1, 1, 3), "now");
 }
 
@@ -109,14 +103,14 @@ TEST(Window, HiddenWindowStaysOffScreenBetweenUses) {
   harness::ScreenSession session;
   FillPattern();
   auto before = Screen().Cells();
-  WindowSpec s = Spec(5, 5, 18, 70, "Error", 2);
+  WindowSpec s = Spec(5, 5, 18, 70, "Error", BORDER_DOUBLE);
   s.save_under = false;
   s.hidden = true;
   WindowHandle w = OpenWindow(s);
   ASSERT_GE(w, 0);
   EXPECT_EQ(Screen().Cells(), before);
   SavedArea saved = SaveScreenArea(5, 5, 18, 70);
-  ExplodeWindow(w, true, 2);
+  ExplodeWindow(w, true, CLASS_HIGHLIGHT);
   EXPECT_NE(Screen().Cells(), before);
   RestoreScreenArea(saved);
   HideWindow(w);
@@ -126,12 +120,12 @@ TEST(Window, HiddenWindowStaysOffScreenBetweenUses) {
 
 TEST(Window, ScrollOffsetMovesTheVisiblePartAndTheOrigin) {
   harness::ScreenSession session;
-  WindowSpec s = Spec(0, 0, 4, 12, "", 1);
+  WindowSpec s = Spec(0, 0, 4, 12, "", BORDER_SINGLE);
   s.content_rows = 10;
   s.content_cols = 30;
   WindowHandle w = OpenWindow(s);
   SelectWindow(w);
-  PutText(5, 3, "deep", 0);
+  PutText(5, 3, "deep", CLASS_VALUE);
   SetWindowScroll(w, 5, 3);
   UpdateWindow(w);
   EXPECT_EQ(session.Now().Text(1, 1, 4), "deep");
@@ -215,23 +209,65 @@ TEST(Window, WorkAreaStartsBelowAnOpenTitleBar) {
 
 TEST(Window, OpenFailsForWindowsOffTheScreen) {
   harness::ScreenSession session;
-  EXPECT_EQ(OpenWindow(Spec(20, 0, 10, 10, "", 1)), WINDOW_ERR_PLACE);
-  EXPECT_EQ(OpenWindow(Spec(0, 75, 3, 10, "", 1)), WINDOW_ERR_PLACE);
-  EXPECT_EQ(OpenWindow(Spec(0, 0, 1, 10, "", 1)), WINDOW_ERR_SIZE);
+  EXPECT_EQ(OpenWindow(Spec(20, 0, 10, 10, "", BORDER_SINGLE)), WINDOW_ERR_PLACE);
+  EXPECT_EQ(OpenWindow(Spec(0, 75, 3, 10, "", BORDER_SINGLE)), WINDOW_ERR_PLACE);
+  EXPECT_EQ(OpenWindow(Spec(0, 0, 1, 10, "", BORDER_SINGLE)), WINDOW_ERR_SIZE);
+}
+
+TEST(Window, MakeWindowSpecSetsWhatItIsGivenAndKeepsTheDefaults) {
+  const WindowSpec s = MakeWindowSpec(1, 2, 7, 30, 5, 28, BORDER_SINGLE, CLASS_HIGHLIGHT);
+  EXPECT_EQ((std::array{s.top, s.left, s.height, s.width, s.content_rows, s.content_cols}),
+            (std::array{1, 2, 7, 30, 5, 28}));
+  EXPECT_EQ(s.border_style, BORDER_SINGLE);
+  EXPECT_EQ(s.border_class, CLASS_HIGHLIGHT);
+  const WindowSpec defaults;
+  EXPECT_EQ(s.title, defaults.title);
+  EXPECT_EQ(s.title_class, defaults.title_class);
+  EXPECT_EQ((std::array{s.save_under, s.cursor, s.direct, s.hidden}),
+            (std::array{defaults.save_under, defaults.cursor, defaults.direct, defaults.hidden}));
+  const WindowSpec plain = MakeWindowSpec(0, 0, 1, 4, 1, 4);
+  EXPECT_EQ(plain.border_style, BORDER_NONE);
+  EXPECT_EQ(plain.border_class, CLASS_LABEL);
+}
+
+TEST(Window, EachBorderStyleDrawsItsFrameAndStylesPastDoubleDrawDouble) {
+  struct {
+    const char* name;
+    uint8_t style;
+    uint8_t kept;  // the style the open window keeps
+    char corner;   // its top left cell
+  } const cases[] = {
+      {"none", BORDER_NONE, BORDER_NONE, ' '},
+      {"single", BORDER_SINGLE, BORDER_SINGLE, '\xDA'},
+      {"double", BORDER_DOUBLE, BORDER_DOUBLE, '\xC9'},
+      {"library default", BORDER_DEFAULT, BORDER_DOUBLE, '\xC9'},
+      {"unknown", 7, BORDER_DOUBLE, '\xC9'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::ScreenSession session;
+    WindowHandle w = OpenWindow(Spec(2, 3, 5, 12, "", c.style));
+    ASSERT_GE(w, 0);
+    UpdateWindow(w);
+    EXPECT_EQ(session.Now().Text(2, 3, 1), std::string(1, c.corner)) << session.Now().Dump();
+    WindowSpec kept;
+    GetWindowSpec(w, kept);
+    EXPECT_EQ(kept.border_style, c.kept);
+  }
 }
 
 TEST(WriteWrapped, WrapsAtBlanksAndReportsTheEnd) {
   harness::ScreenSession session;
-  WindowHandle w = OpenWindow(Spec(0, 0, 5, 12, "", 1));  // 3 rows of 10
+  WindowHandle w = OpenWindow(Spec(0, 0, 5, 12, "", BORDER_SINGLE));  // 3 rows of 10
   SelectWindow(w);
   int er, ec;
-  EXPECT_TRUE(WriteWrapped(0, 0, "one two three", 0, er, ec));
+  EXPECT_TRUE(WriteWrapped(0, 0, "one two three", CLASS_VALUE, er, ec));
   EXPECT_EQ(er, 1);
   EXPECT_EQ(ec, 5);
   UpdateWindow(w);
   EXPECT_EQ(session.Now().Text(1, 1, 10), "one two   ");
   EXPECT_EQ(session.Now().Text(2, 1, 10), "three     ");
-  EXPECT_FALSE(WriteWrapped(1, 0, "aa bb cc dd ee ff gg hh", 0, er, ec));
+  EXPECT_FALSE(WriteWrapped(1, 0, "aa bb cc dd ee ff gg hh", CLASS_VALUE, er, ec));
   EXPECT_EQ(er, 2);
 }
 

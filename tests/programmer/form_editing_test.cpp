@@ -61,7 +61,7 @@ class FormEditing : public ::testing::Test {
                          8, -1, -1);
       forms::DefineTextField(form->fields[i], &initial, 9, -1, 0);
     }
-    forms::LinkFormFields(*form, 2, false);
+    forms::LinkFormFields(*form, forms::LinkOrder::ROWS, false);
     form->current = 0;
     g_moves.clear();
   }

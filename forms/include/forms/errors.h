@@ -18,6 +18,10 @@ constexpr const char* ERROR_FILE_NAME = "SYS$ERR.DAT";
 int OpenErrorFile();
 void CloseErrorFile();
 
+// Severities of a report, named in the error window.
+constexpr int SEVERITY_ERROR = 2;
+constexpr int SEVERITY_WARNING = 3;  // and any other value
+
 // Shows the error window and waits for logical key 0. Nothing is shown
 // while there is no error window (before start-up, after shut-down).
 void ReportError(int error_class, int code, int severity,

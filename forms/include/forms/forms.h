@@ -194,7 +194,7 @@ struct FieldRecord {
 struct FormRecord {
   platform::WindowHandle window = platform::NO_WINDOW;
   std::unique_ptr<std::string> title;  // a copy of the title text; null: no title
-  uint8_t border = 0;
+  uint8_t border = platform::BORDER_NONE;  // a border style
   uint8_t status = 0;
   int16_t help = -1;
   uint8_t row = 0, col = 0;
@@ -282,8 +282,14 @@ std::unique_ptr<std::string> DupText(const std::string* text, int n = -1);
 uint16_t GetEditKeyFlags(const FieldRecord& field);
 void EnableEditKeys(uint16_t flags);
 
-// Links: order 0 index order, 1 columns, 2 rows; wrap links the row ends.
-int LinkFormFields(FormRecord& form, int order, bool wrap);
+// The order of a form's previous/next chain.
+enum class LinkOrder : uint8_t {
+  INDEX,    // the fields' own order, from the first to the last
+  COLUMNS,  // down each column, then on to the top of the next
+  ROWS,     // along each row, then on to the start of the next
+};
+// Links the neighbours of every field; wrap links the row ends.
+int LinkFormFields(FormRecord& form, LinkOrder order, bool wrap);
 
 // The edit protocol's common tail: result 1 or 4 stores (the caller has
 // stored the value) and updates the state.

@@ -109,16 +109,12 @@ void show_job_list(const std::string& jobs, const JobListSpec& spec) {
   forms::PushHelp(spec.help_topic);
   platform::HideWaitBox();
 
-  platform::WindowSpec ws;
-  const int placed = platform::PlaceWindow(0, 0, LIST_ROWS, LIST_COLS, ws.top, ws.left);
-  ws.height = LIST_ROWS;
-  ws.width = LIST_COLS;
-  ws.content_rows = LIST_ROWS - 4;  // the title takes two rows
-  ws.content_cols = LIST_COLS - 2;
+  int top = 0, left = 0;
+  const int placed = platform::PlaceWindow(0, 0, LIST_ROWS, LIST_COLS, top, left);
+  // The title takes two rows.
+  platform::WindowSpec ws = platform::MakeWindowSpec(top, left, LIST_ROWS, LIST_COLS, LIST_ROWS - 4, LIST_COLS - 2,
+                                                     platform::BORDER_DOUBLE, platform::CLASS_LABEL);
   ws.title = forms::GetMessage(spec.title);
-  ws.title_class = 1;
-  ws.border_style = 2;
-  ws.border_class = 1;
   ws.hidden = true;
   const platform::WindowHandle w = placed == 0 ? platform::OpenWindow(ws) : static_cast<platform::WindowHandle>(placed);
   if (w < 0) {

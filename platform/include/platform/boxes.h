@@ -18,6 +18,9 @@ std::string LibraryText(int16_t number, const char* fallback);
 
 // Waits for logical key 0 (enabled meanwhile); other keys are passed over.
 void WaitContinueKey();
+// Puts `prompt` centred on content row `row` of window w (its text `cols`
+// wide), shows the window, beeps and waits for logical key 0.
+void ShowAndWaitContinue(WindowHandle w, int row, int cols, const std::string& prompt);
 
 // A word-wrapped box; row and column 0 centre it (each on its own). It
 // beeps and waits for logical key 0, then closes.

@@ -12,8 +12,8 @@ namespace platform {
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLS = 80;
 
-// The attribute class a cell was drawn with (0 values, 1 labels, 2 highlight,
-// 3 inactive frame) is kept beside it so tests can read it back; it plays no
+// The attribute class a cell was drawn with (CLASS_VALUE .. CLASS_INACTIVE
+// of palette.h) is kept beside it so tests can read it back; it plays no
 // part in what is shown.
 constexpr uint8_t CLASS_UNKNOWN = 0xFF;
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/palette.h"
+
 namespace platform {
 
 using WindowHandle = int16_t;
@@ -18,19 +20,30 @@ constexpr int WINDOW_ERR_PLACE = -1;    // does not fit on the screen
 constexpr int WINDOW_ERR_TABLE = -2;    // window table full
 constexpr int WINDOW_ERR_SIZE = -3;     // content or frame sizes invalid
 
+// Border styles of a window's frame.
+constexpr uint8_t BORDER_NONE = 0;
+constexpr uint8_t BORDER_SINGLE = 1;
+constexpr uint8_t BORDER_DOUBLE = 2;
+constexpr uint8_t BORDER_DEFAULT = 255;  // the library's default frame: drawn double
+
 struct WindowSpec {
   int top = 0, left = 0;          // outer corner on the screen
   int height = 0, width = 0;      // outer size
   int content_rows = 0, content_cols = 0;
   bool save_under = true;
   std::string title;              // copied; empty for none
-  uint8_t title_class = 1;
-  uint8_t border_style = 0;       // 0 none, 1 single, 2 double (255 means 2)
-  uint8_t border_class = 1;
+  uint8_t title_class = CLASS_LABEL;
+  uint8_t border_style = BORDER_NONE;
+  uint8_t border_class = CLASS_LABEL;
   bool cursor = false;
   bool direct = false;            // draws show at once
   bool hidden = false;            // exists, shown only by ExplodeWindow/UpdateWindow
 };
+
+// A window at (top, left) of an outer size and a content size, framed in a
+// border style and class; the other members keep their defaults.
+WindowSpec MakeWindowSpec(int top, int left, int height, int width, int content_rows, int content_cols,
+                          uint8_t border_style = BORDER_NONE, uint8_t border_class = CLASS_LABEL);
 
 // Placement: a coordinate with bit 7 set is explicit (its low 7 bits), 0 is
 // centred (rows in the work area), any other value is explicit. Returns 0
@@ -62,7 +75,8 @@ void UpdateWindow(WindowHandle w = NO_WINDOW);
 // Shows the window, its content blanked first in `cls` when `blank`.
 void ExplodeWindow(WindowHandle w, bool blank, int cls);
 void DrawWindowFrame(WindowHandle w, bool active);
-// Another border style for an open window (same size: 1 and 2 only).
+// Another border style for an open window (same size: BORDER_SINGLE and
+// BORDER_DOUBLE only).
 void SetWindowBorder(WindowHandle w, uint8_t style);
 
 // The current window becomes inactive (frame drawn inactive) and is kept on

@@ -104,15 +104,9 @@ int ask_in_box(const std::string& text, int16_t first, int16_t second) {
   cols += 2;  // a margin
   platform::SuspendWindow();
   platform::PushPalette(4);
-  platform::WindowSpec spec;
-  spec.top = centre_row - rows - 2;
-  spec.left = centre_col - cols / 2 - 1;
-  spec.height = rows + 2;
-  spec.width = cols + 2;
-  spec.content_rows = rows;
-  spec.content_cols = cols;
-  spec.border_style = 1;
-  spec.border_class = 2;
+  platform::WindowSpec spec = platform::MakeWindowSpec(centre_row - rows - 2, centre_col - cols / 2 - 1, rows + 2,
+                                                       cols + 2, rows, cols, platform::BORDER_SINGLE,
+                                                       platform::CLASS_HIGHLIGHT);
   spec.direct = true;
   platform::WindowHandle box = platform::OpenWindow(spec);
   if (box >= 0) {
