@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint8_t FORM_HEIGHT = 20, FORM_WIDTH = 78;
 constexpr uint8_t FORM_BORDER = platform::BORDER_DEFAULT;
-constexpr uint8_t EXPLICIT_PLACEMENT = 0x80;
 constexpr uint8_t LIST_STYLE = 2;
 constexpr uint16_t PICK_FLAGS = forms::PICK_ESC | forms::PICK_SELECT;
 constexpr uint16_t NUMBER_OPTIONS = forms::NUMBER_OPT_UNSIGNED;
@@ -102,7 +101,7 @@ struct DefineValue {
 forms::FormRecord* build_form(const FormDef& def, int feature_level) {
   const auto count = static_cast<uint8_t>(def.fields.size());
   forms::FormRecord* form =
-      forms::CreateForm(def.title, static_cast<uint8_t>(platform::WorkAreaTop() | EXPLICIT_PLACEMENT), 0,
+      forms::CreateForm(def.title, static_cast<uint8_t>(platform::WorkAreaTop() | platform::PLACE_EXACTLY), 0,
                         FORM_HEIGHT, FORM_WIDTH, FORM_BORDER, count, 0, static_cast<uint8_t>(count - 1), def.help);
   if (!form) return nullptr;
 

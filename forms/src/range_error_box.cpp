@@ -26,7 +26,7 @@ int AskRangeChoice(int offers, int centre_row, int centre_col) {
   if ((offers & RANGE_OFFER_KEEP) && (form_run_flags & RUN_ACCEPT_BLANK))
     platform::AddChoice(platform::LIB_KEEP, EDIT_KEPT_OUTSIDE);
   platform::PushPalette(platform::PALETTE_PLAIN);
-  int result = platform::ShowChoiceBox(-1, (centre_row + 1) | 0x80, centre_col);
+  int result = platform::ShowChoiceBox(-1, (centre_row + 1) | platform::PLACE_EXACTLY, centre_col);
   platform::PopPalette();
   platform::FreeList();
   platform::PopList();

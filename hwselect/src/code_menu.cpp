@@ -31,7 +31,8 @@ constexpr int16_t HELP_CODE_MENU = 20;
 constexpr int16_t SAVING_LEVEL = 5;
 
 constexpr int MENU_ROWS = 4, MENU_WIDTH = 23;
-constexpr uint8_t ENTRY_ROW = 6, ENTRY_COL = 0, ENTRY_HEIGHT = 3, ENTRY_WIDTH = 30, ENTRY_BORDER = 255;
+constexpr uint8_t ENTRY_ROW = 6, ENTRY_COL = 0, ENTRY_HEIGHT = 3, ENTRY_WIDTH = 30;
+constexpr uint8_t ENTRY_BORDER = platform::BORDER_DEFAULT;
 constexpr uint8_t LABEL_ROW = 1, LABEL_COL = 3, VALUE_ROW = 1, VALUE_COL = 13, VALUE_WIDTH = 15;
 const std::string CODE_MASK = "NNNNLNNNLNNNNN";
 const std::string CODE_TEMPLATE = "0000 000 00000";

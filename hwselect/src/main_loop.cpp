@@ -233,7 +233,7 @@ int hardware_selector_main(int argc, char** argv, int16_t level) {
 
   platform::WindowHandle bar = platform::TitleBarWindow();
   platform::SelectWindow(bar);
-  platform::PutText(1, 1, SELECTOR_CODE_NUMBER, 2);
+  platform::PutText(1, 1, SELECTOR_CODE_NUMBER, platform::CLASS_HIGHLIGHT);
   platform::UpdateWindow(bar);
   platform::StopIdleCall();
 

@@ -149,7 +149,7 @@ int ShowChoiceBox(int16_t title, int row, int col) {
   int height = rows + 2 + (t.empty() ? 0 : 2), width = std::min(widest + 4, SCREEN_COLS);
   int top, left;
   // The column names the box's centre, as for the boxes above it.
-  int c = (col & 0x80) || col == 0 ? col : std::max(col - width / 2, 0) | 0x80;
+  int c = (col & PLACE_EXACTLY) || col == 0 ? col : std::max(col - width / 2, 0) | PLACE_EXACTLY;
   if (PlaceWindow(row, c, height, width, top, left) != 0 &&
       PlaceWindow(0, 0, height, width, top, left) != 0)
     return -1;
@@ -256,7 +256,7 @@ bool ConfirmExit(int16_t question) {
     Beep();
     WindowSpec s;
     GetWindowSpec(box, s);
-    answer = ShowChoiceBox(-1, (s.top + s.height) | 0x80, 0);
+    answer = ShowChoiceBox(-1, (s.top + s.height) | PLACE_EXACTLY, 0);
     CloseWindow(box);
   }
   FreeList();

@@ -63,7 +63,7 @@ void wait_for_logical_key() {
   }
 }
 
-void put(int row, int col, std::string_view text) { platform::PutText(row, col, text, 0); }
+void put(int row, int col, std::string_view text) { platform::PutText(row, col, text, platform::CLASS_VALUE); }
 
 std::string band_range_text(const std::string& band) {
   for (const BandRange& b : BAND_RANGES)
@@ -183,7 +183,7 @@ void show_hardware_info() {
   platform::HideWaitBox();
   if (w >= 0) {
     platform::SelectWindow(w);
-    platform::ExplodeWindow(w, true, 1);
+    platform::ExplodeWindow(w, true, platform::CLASS_LABEL);
     write_hardware_rows();
     platform::UpdateWindow(w);
     wait_for_logical_key();
@@ -195,7 +195,7 @@ void show_hardware_info() {
 
 void enter_application_code() {
   static const std::string RANGE = "0..65534";
-  forms::FormRecord* form = forms::CreateForm(MSG_CODE_DIALOG, 0, 0, 3, 25, 2, 1, 0, 0, -1);
+  forms::FormRecord* form = forms::CreateForm(MSG_CODE_DIALOG, 0, 0, 3, 25, platform::BORDER_DOUBLE, 1, 0, 0, -1);
   if (!form) return;
   forms::FieldRecord& field = form->fields[0];
   const int32_t current = pf::number_of(pf::factory_form, Factory::APPLICATION_CODE);

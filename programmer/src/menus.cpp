@@ -102,7 +102,7 @@ int16_t ask_unsupported_options() {
   platform::AddListItem(GetMessage(MSG_RETURN_TO_EDIT));
   platform::AddListItem(GetMessage(MSG_CLEAR_UNSUPPORTED));
   forms::PushHelp(HELP_EEPROM_MENU);
-  platform::WindowHandle box = platform::OpenMessageBox(MSG_ATTENTION, 10, 0, 4, MSG_NOT_SUPPORTED);
+  platform::WindowHandle box = platform::OpenMessageBox(MSG_ATTENTION, 10, 0, platform::PALETTE_WARNING, MSG_NOT_SUPPORTED);
 
   // Esc leaves the configuration as it is, wherever the highlight stands:
   // clearing takes the select key.

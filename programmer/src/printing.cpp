@@ -83,7 +83,7 @@ std::string padded(std::string_view text, size_t width) {
 
 // Only the exact "disabled" pattern hides a value: fields disabled with
 // their labels (0x38), or fixed by a plan, still print what the image holds.
-bool is_hidden_option(uint16_t options) { return (options & 0xFF) == 0x18; }
+bool is_hidden_option(uint16_t options) { return static_cast<uint8_t>(options) == forms::FIELD_OPT_DISABLED; }
 
 bool is_hidden(FormRecord* form, int index) {
   const forms::FieldRecord* field = pf::field_of(form, index);

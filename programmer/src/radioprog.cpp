@@ -224,7 +224,7 @@ int radioprog_main(int argc, char** argv) {
 
   platform::WindowHandle bar = platform::TitleBarWindow();
   platform::SelectWindow(bar);
-  platform::PutText(1, 1, program_code_number(), 2);
+  platform::PutText(1, 1, program_code_number(), platform::CLASS_HIGHLIGHT);
   platform::UpdateWindow(bar);
   int rows = 0, cols = 0;
   platform::GetScreenSize(rows, cols);

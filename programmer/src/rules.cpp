@@ -41,7 +41,8 @@ constexpr std::array<int16_t, 13> DISPATCH = {TITLE_ALARM,      TITLE_CHANNEL_TA
                                               TITLE_FRENCH};
 std::array<Validator, DISPATCH.size()> g_validators{};
 
-constexpr std::array<int16_t, 10> BAND_MESSAGES = {254, 255, 256, 257, 258, 259, 260, 261, 262, 384};
+constexpr std::array<int16_t, 10> BAND_MESSAGES = {
+    MSG_E, MSG_B, MSG_A, MSG_K1, MSG_K2, MSG_TM, MSG_U, MSG_W1, MSG_W4, MSG_T4};
 
 using pf::field_of;
 using pf::is_on;

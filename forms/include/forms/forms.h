@@ -20,6 +20,8 @@ namespace forms {
 // --- State bits of a field -------------------------------------------------
 constexpr uint16_t FIELD_STATE_RESULT = 0x000F;  // result of the last edit (1, 2, 4; 8)
 constexpr uint16_t FIELD_STATE_BLANK = 0x0002;   // no value yet
+constexpr uint16_t FIELD_STATE_OUTSIDE_RANGE = 0x0004;  // accepted although outside its range text
+constexpr uint16_t FIELD_STATE_RESULT_8 = 0x0008;       // read by the required-field check, set by nothing
 // The result a question that starts unanswered carries: blank, and no
 // edit has given it a value yet.
 constexpr uint16_t FIELD_STATE_UNANSWERED = 0x0006;
@@ -191,11 +193,18 @@ struct FieldRecord {
   }
 };
 
+// A form's status, recomputed when it is left: the state bits any of its
+// fields has (blank, outside its range, result 8, changed), and whether the
+// run flags let it be left with them.
+constexpr uint8_t FORM_STATUS_FIELD_BITS =
+    FIELD_STATE_BLANK | FIELD_STATE_OUTSIDE_RANGE | FIELD_STATE_RESULT_8 | FIELD_STATE_CHANGED;
+constexpr uint8_t FORM_STATUS_MAY_LEAVE = 0x01;
+
 struct FormRecord {
   platform::WindowHandle window = platform::NO_WINDOW;
   std::unique_ptr<std::string> title;  // a copy of the title text; null: no title
   uint8_t border = platform::BORDER_NONE;  // a border style
-  uint8_t status = 0;
+  uint8_t status = 0;  // FORM_STATUS_*
   int16_t help = -1;
   uint8_t row = 0, col = 0;
   uint8_t height = 0, width = 0;

@@ -118,11 +118,11 @@ void show_job_list(const std::string& jobs, const JobListSpec& spec) {
   ws.hidden = true;
   const platform::WindowHandle w = placed == 0 ? platform::OpenWindow(ws) : static_cast<platform::WindowHandle>(placed);
   if (w < 0) {
-    forms::ReportError(placed == 0 ? platform::ERROR_CLASS_WINDOW : platform::ERROR_CLASS_WINDOW_PLACEMENT, w, 2,
-                       {LIST_ROWS, LIST_COLS});
+    forms::ReportError(placed == 0 ? platform::ERROR_CLASS_WINDOW : platform::ERROR_CLASS_WINDOW_PLACEMENT, w,
+                       forms::SEVERITY_ERROR, {LIST_ROWS, LIST_COLS});
   } else {
     platform::SelectWindow(w);
-    platform::ExplodeWindow(w, true, 1);
+    platform::ExplodeWindow(w, true, platform::CLASS_LABEL);
     int row = spec.first_row, col = FIRST_COLUMN;
     for (const std::string& name : names) {
       if (row >= END_ROW) {
@@ -132,10 +132,10 @@ void show_job_list(const std::string& jobs, const JobListSpec& spec) {
       // The next page starts only when there is a name for it.
       if (col > LAST_COLUMN) {
         show_page(w);
-        platform::FillArea(0, 0, ws.content_rows, ws.content_cols, ' ', 1);
+        platform::FillArea(0, 0, ws.content_rows, ws.content_cols, ' ', platform::CLASS_LABEL);
         col = FIRST_COLUMN;
       }
-      platform::PutText(row, col, name, 1);
+      platform::PutText(row, col, name, platform::CLASS_LABEL);
       ++row;
     }
     show_page(w);
@@ -224,7 +224,7 @@ bool is_empty_job_directory(const std::string& jobs, const std::string& name) {
 
 forms::FormRecord* build_job_name_dialog(const JobNameDialog& texts) {
   static const std::string BLANK_NAME(JOB_NAME_LENGTH, ' ');
-  forms::FormRecord* form = forms::CreateForm(texts.title, 0, 0, 3, 25, 255, 1, 0, 0, -1);
+  forms::FormRecord* form = forms::CreateForm(texts.title, 0, 0, 3, 25, platform::BORDER_DEFAULT, 1, 0, 0, -1);
   if (!form) return nullptr;
   forms::FieldRecord& field = form->fields[0];
   if (forms::DefineField(field, forms::FIELD_MASKED, forms::FIELD_STATE_OWNS_VALUE, 0, texts.help_topic, 1, 3,

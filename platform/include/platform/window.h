@@ -45,9 +45,10 @@ struct WindowSpec {
 WindowSpec MakeWindowSpec(int top, int left, int height, int width, int content_rows, int content_cols,
                           uint8_t border_style = BORDER_NONE, uint8_t border_class = CLASS_LABEL);
 
-// Placement: a coordinate with bit 7 set is explicit (its low 7 bits), 0 is
-// centred (rows in the work area), any other value is explicit. Returns 0
-// and the corner, or WINDOW_ERR_PLACE.
+// Placement: a coordinate with PLACE_EXACTLY set is explicit (its low 7
+// bits), 0 is centred (rows in the work area), any other value is explicit.
+// Returns 0 and the corner, or WINDOW_ERR_PLACE.
+constexpr int PLACE_EXACTLY = 0x80;
 int PlaceWindow(int row, int col, int height, int width, int& top, int& left);
 // The work area runs from the row set here to the bottom of the screen, but
 // never over the title bar: while that is open it starts below it.

@@ -150,7 +150,7 @@ int16_t run_dialog_form(FormRecord& form, uint16_t run_flags, const DialogValida
     return DIALOG_NO_MEMORY;
   }
   platform::SelectWindow(form.window);
-  platform::ExplodeWindow(form.window, true, 1);
+  platform::ExplodeWindow(form.window, true, platform::CLASS_LABEL);
   int16_t result = DIALOG_AGAIN;
   do {
     result = edit_dialog_form(form, run_flags);

@@ -239,7 +239,7 @@ int run_form_chain(const platform::ListState& chain, platform::ListItem* start, 
     form = static_cast<FormRecord*>(item->data);
     if (!platform::IsWindowOpen(form->window) || form->window < 0) {
       const bool skipped = are_all_fields_skipped(*form);
-      if (skipped) platform::PushPalette(5);
+      if (skipped) platform::PushPalette(platform::PALETTE_READ_ONLY);
       forms::OpenFormWindow(*form);
       if (skipped) platform::PopPalette();
       if (form->window < 0) {

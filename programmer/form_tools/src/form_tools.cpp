@@ -34,11 +34,12 @@ uint8_t walk(forms::FormRecord& form, uint8_t f, int move) {
 
 uint8_t compute_status(const forms::FormRecord& form, uint16_t run_flags) {
   uint16_t bits = 0;
-  for (const FieldRecord& f : form.fields) bits |= f.state & 0x1E;
+  for (const FieldRecord& f : form.fields) bits |= f.state & forms::FORM_STATUS_FIELD_BITS;
   uint8_t status = static_cast<uint8_t>(bits);
-  bool blank_ok = !(bits & 0x06) || (run_flags & RUN_ACCEPT_BLANK);
-  bool state8_ok = !(bits & 0x08) || (run_flags & RUN_ACCEPT_STATE_8);
-  if (blank_ok && state8_ok) status |= 0x01;
+  bool blank_ok = !(bits & (forms::FIELD_STATE_BLANK | forms::FIELD_STATE_OUTSIDE_RANGE)) ||
+                  (run_flags & RUN_ACCEPT_BLANK);
+  bool state8_ok = !(bits & forms::FIELD_STATE_RESULT_8) || (run_flags & RUN_ACCEPT_STATE_8);
+  if (blank_ok && state8_ok) status |= forms::FORM_STATUS_MAY_LEAVE;
   return status;
 }
 
@@ -103,7 +104,7 @@ int ask_in_box(const std::string& text, int16_t first, int16_t second) {
   forms::FitTextBox(text, rows, cols);
   cols += 2;  // a margin
   platform::SuspendWindow();
-  platform::PushPalette(4);
+  platform::PushPalette(platform::PALETTE_WARNING);
   platform::WindowSpec spec = platform::MakeWindowSpec(centre_row - rows - 2, centre_col - cols / 2 - 1, rows + 2,
                                                        cols + 2, rows, cols, platform::BORDER_SINGLE,
                                                        platform::CLASS_HIGHLIGHT);
@@ -111,18 +112,18 @@ int ask_in_box(const std::string& text, int16_t first, int16_t second) {
   platform::WindowHandle box = platform::OpenWindow(spec);
   if (box >= 0) {
     platform::SelectWindow(box);
-    platform::FillArea(0, 0, rows, cols, ' ', 2);
+    platform::FillArea(0, 0, rows, cols, ' ', platform::CLASS_HIGHLIGHT);
     platform::DrawWindowFrame(box, true);
-    platform::WriteWrapped(0, 1, text, 2);
+    platform::WriteWrapped(0, 1, text, platform::CLASS_HIGHLIGHT);
   }
   platform::PopPalette();
   platform::Beep();
-  platform::PushPalette(0);
+  platform::PushPalette(platform::PALETTE_PLAIN);
   platform::PushList();
   platform::SetListCompare(platform::CompareAlwaysLess);
   platform::AddChoice(first, -1);
   platform::AddChoice(second, -2);
-  int answer = platform::ShowChoiceBox(-1, (centre_row + 1) | 0x80, centre_col);
+  int answer = platform::ShowChoiceBox(-1, (centre_row + 1) | platform::PLACE_EXACTLY, centre_col);
   platform::FreeList();
   platform::PopList();
   platform::PopPalette();
@@ -140,12 +141,12 @@ int check_required_fields(forms::FormRecord& form, uint8_t field, uint16_t run_f
       if (count++ == 0) form.current = static_cast<uint8_t>(i);
     }
   }
-  if (form.status & 0x10) exit_flags |= EXIT_CHANGED;
+  if (form.status & forms::FIELD_STATE_CHANGED) exit_flags |= EXIT_CHANGED;
   if (count == 0 || (exit_flags & EXIT_LEFT_ANYWAY)) return -2;
 
   if (field < form.fields.size()) {
     const FieldRecord& f = form.fields[field];
-    platform::PaintArea(f.row, f.col, f.height, f.width, 1);
+    platform::PaintArea(f.row, f.col, f.height, f.width, platform::CLASS_LABEL);
     platform::UpdateWindow();
   }
   std::string text = count == 1 ? std::string(forms::GetMessage(platform::LIB_ONE_REQUIRED))
