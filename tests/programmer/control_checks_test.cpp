@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "personality/forms.h"
 #include "personality/radio_link.h"
@@ -14,6 +15,8 @@
 #include "screen_session.h"
 
 namespace {
+
+using namespace radioprog_catalogue;
 
 namespace pf = personality;
 using namespace programmer;
@@ -38,7 +41,7 @@ class ControlChecks : public testprog::RadioFormsTest {
     std::vector<int> messages;
     for (size_t box = 0; box < shown.size(); ++box) {
       int found = -1;
-      for (int m : {321, 322, 323, 324, 325, 326, 346, 350, 356, 383, 391})
+      for (int m : {MSG_EXTERNAL_ALARM_DECODE, MSG_COVERT_MIC, MSG_EXTERNAL_ALARM_INPUT, MSG_ON_OFF_DISPLAY, MSG_64_CHANNELS, MSG_SEND_KEYS_REPEATER, MSG_ALARM_REPEAT, MSG_VARIABLE_DIGITS, MSG_CRADLE, MSG_UNSUPPORTED, MSG_NO_RX_CHANNEL})
         if (ShowsInFull(m, code, shown[box])) found = m;
       messages.push_back(found);
     }
@@ -77,7 +80,7 @@ class ControlChecks : public testprog::RadioFormsTest {
   }
   int Shows(int message) {
     std::string start = Text(message).substr(0, 40);
-    if (message >= 321 && message <= 383) start = Text(message).substr(0, 30);
+    if (message >= MSG_EXTERNAL_ALARM_DECODE && message <= MSG_UNSUPPORTED) start = Text(message).substr(0, 30);
     int n = 0;
     for (const harness::Snapshot& s : shown) n += s.Contains(start) ? 1 : 0;
     return n;
@@ -117,7 +120,7 @@ TEST_F(ControlChecks, NoValidReceiveChannelRefusesBeforeReading) {
   bool empty = false;
   EXPECT_EQ(check_before_programming(status, empty), -1);
   EXPECT_EQ(status, -1);
-  EXPECT_EQ(Shows(391), 1);
+  EXPECT_EQ(Shows(MSG_NO_RX_CHANNEL), 1);
   EXPECT_EQ(radio.Commands(), 0);
 }
 
@@ -127,7 +130,7 @@ TEST_F(ControlChecks, AnUnknownControlProgramIsRefusedWithItsCode) {
   bool empty = false;
   EXPECT_EQ(check_before_programming(status, empty), -2);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(ShowsInFull(383, "7741 509 12345"), 1) << shown[0].Dump();
+  EXPECT_EQ(ShowsInFull(MSG_UNSUPPORTED, "7741 509 12345"), 1) << shown[0].Dump();
 }
 
 TEST_F(ControlChecks, EachViolatedRestrictionShowsItsMessage) {
@@ -138,7 +141,7 @@ TEST_F(ControlChecks, EachViolatedRestrictionShowsItsMessage) {
   bool empty = false;
   EXPECT_EQ(check_before_programming(status, empty), -2);
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(ShowsInFull(321, "7741 509 21600"), 2) << shown[0].Dump() << shown[1].Dump();
+  EXPECT_EQ(ShowsInFull(MSG_EXTERNAL_ALARM_DECODE, "7741 509 21600"), 2) << shown[0].Dump() << shown[1].Dump();
 }
 
 TEST_F(ControlChecks, TheResetIdentityIsEmptiedOnlyWhenTheWriteGoesAhead) {
@@ -253,35 +256,35 @@ TEST_P(Restrictions, ShowTheirMessagesWithTheCodeAndRefuseTheWrite) {
   EXPECT_EQ(ShownMessages(std::string("7741 509 ") + c.code), c.messages) << boxes;
 }
 
-const std::vector<int> EVERY_21600_MESSAGE = {321, 321, 321, 321, 322, 346, 323, 324, 325, 356, 326};
+const std::vector<int> EVERY_21600_MESSAGE = {MSG_EXTERNAL_ALARM_DECODE, MSG_EXTERNAL_ALARM_DECODE, MSG_EXTERNAL_ALARM_DECODE, MSG_EXTERNAL_ALARM_DECODE, MSG_COVERT_MIC, MSG_ALARM_REPEAT, MSG_EXTERNAL_ALARM_INPUT, MSG_ON_OFF_DISPLAY, MSG_64_CHANNELS, MSG_CRADLE, MSG_SEND_KEYS_REPEATER};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Restrictions,
     ::testing::Values(
-        Restriction{"DecodeExtOutputOn", "21600", [] { On(pf::decode_form, 11); }, {321}},
-        Restriction{"DecodeExtOutputTimed", "21600", [] { On(pf::decode_form, 12); }, {321}},
-        Restriction{"ResetExtOutputOff", "21600", [] { On(pf::decode_form, 28); }, {321}},
-        Restriction{"RemoteResetExtOutputOff", "21600", [] { On(pf::decode_form, 33); }, {321}},
+        Restriction{"DecodeExtOutputOn", "21600", [] { On(pf::decode_form, 11); }, {MSG_EXTERNAL_ALARM_DECODE}},
+        Restriction{"DecodeExtOutputTimed", "21600", [] { On(pf::decode_form, 12); }, {MSG_EXTERNAL_ALARM_DECODE}},
+        Restriction{"ResetExtOutputOff", "21600", [] { On(pf::decode_form, 28); }, {MSG_EXTERNAL_ALARM_DECODE}},
+        Restriction{"RemoteResetExtOutputOff", "21600", [] { On(pf::decode_form, 33); }, {MSG_EXTERNAL_ALARM_DECODE}},
         Restriction{"DecodeExtOutputUrgentIsNotAsked", "21600", [] { On(pf::decode_form, 13); }, {}},
-        Restriction{"CovertMicrophone", "21600", [] { On(pf::alarm_form, 5); }, {322}},
-        Restriction{"FifteenSecondRepeat", "21600", [] { pf::set_number(pf::alarm_form, 6, 1); }, {346}},
-        Restriction{"ExternalAlarmInput", "21600", [] { On(pf::alarm_form, 7); }, {323}},
-        Restriction{"OnOffAlarmDisplay", "21600", [] { pf::set_option(pf::alarm_form, 3, 2); }, {324}},
+        Restriction{"CovertMicrophone", "21600", [] { On(pf::alarm_form, 5); }, {MSG_COVERT_MIC}},
+        Restriction{"FifteenSecondRepeat", "21600", [] { pf::set_number(pf::alarm_form, 6, 1); }, {MSG_ALARM_REPEAT}},
+        Restriction{"ExternalAlarmInput", "21600", [] { On(pf::alarm_form, 7); }, {MSG_EXTERNAL_ALARM_INPUT}},
+        Restriction{"OnOffAlarmDisplay", "21600", [] { pf::set_option(pf::alarm_form, 3, 2); }, {MSG_ON_OFF_DISPLAY}},
         Restriction{"AlarmDisplayOne", "21600", [] { pf::set_option(pf::alarm_form, 3, 1); }, {}},
         Restriction{"AlarmDisplayThree", "21600", [] { pf::set_option(pf::alarm_form, 3, 3); }, {}},
-        Restriction{"SixtyFourChannels", "21600", [] { pf::set_option(pf::factory_form, 4, 1); }, {325}},
+        Restriction{"SixtyFourChannels", "21600", [] { pf::set_option(pf::factory_form, 4, 1); }, {MSG_64_CHANNELS}},
         Restriction{"CradleRemovedTimedResetAndCalled", "21600",
                     [] {
                       On(pf::microphone_form, 11);
                       On(pf::microphone_form, 12);
                     },
-                    {356}},
+                    {MSG_CRADLE}},
         Restriction{"CradleReplacedTimedResetAndCalled", "21600",
                     [] {
                       On(pf::microphone_form, 17);
                       On(pf::microphone_form, 18);
                     },
-                    {356}},
+                    {MSG_CRADLE}},
         Restriction{"CradleTimedResetAndCalledOfDifferentActions", "21600",
                     [] {
                       On(pf::microphone_form, 11);
@@ -300,13 +303,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SetKey(1, SEND_1);
                       SetRepeaterChannel(64, false, false);
                     },
-                    {326}},
+                    {MSG_SEND_KEYS_REPEATER}},
         Restriction{"SendTwoKeyAndRepeaterChannel0", "21600",
                     [] {
                       SetKey(4, SEND_2);
                       SetRepeaterChannel(0, false, false);
                     },
-                    {326}},
+                    {MSG_SEND_KEYS_REPEATER}},
         Restriction{"RepeaterChannelWithoutSendKey", "21600",
                     [] {
                       SetKey(1, 2);
@@ -322,9 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {}},
         Restriction{"Every21600Restriction", "21600", SetEveryRestrictedOption, EVERY_21600_MESSAGE},
-        Restriction{"FifteenSecondRepeatOn21730", "21730", [] { pf::set_number(pf::alarm_form, 6, 1); }, {346}},
+        Restriction{"FifteenSecondRepeatOn21730", "21730", [] { pf::set_number(pf::alarm_form, 6, 1); }, {MSG_ALARM_REPEAT}},
         Restriction{"TwoVariableDigitsInTheResetIdentity", "21730",
-                    [] { pf::set_text(pf::decode_form, 2, "1V2V"); }, {350}},
+                    [] { pf::set_text(pf::decode_form, 2, "1V2V"); }, {MSG_VARIABLE_DIGITS}},
         Restriction{"OneVariableDigitInEachIdentity", "21730",
                     [] {
                       for (int f : {0, 1, 2}) pf::set_text(pf::decode_form, f, "12V");
@@ -335,19 +338,19 @@ INSTANTIATE_TEST_SUITE_P(
                       SetEveryRestrictedOption();
                       pf::set_text(pf::decode_form, 1, "VV");
                     },
-                    {346, 350}},
+                    {MSG_ALARM_REPEAT, MSG_VARIABLE_DIGITS}},
         Restriction{"SendKeyAndFullRepeaterChannelOn22330", "22330",
                     [] {
                       SetKey(3, SEND_1);
                       SetRepeaterChannel(0, true, true);
                     },
-                    {326}},
+                    {MSG_SEND_KEYS_REPEATER}},
         Restriction{"SendTwoKeyAndFullRepeaterChannel64On22330", "22330",
                     [] {
                       SetKey(1, SEND_2);
                       SetRepeaterChannel(64, true, true);
                     },
-                    {326}},
+                    {MSG_SEND_KEYS_REPEATER}},
         Restriction{"RepeaterChannelWithoutTxValidOn22330", "22330",
                     [] {
                       SetKey(1, SEND_1);
@@ -360,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetRepeaterChannel(3, false, true);
                     },
                     {}},
-        Restriction{"Every22330Restriction", "22330", SetEveryRestrictedOption, {326}},
+        Restriction{"Every22330Restriction", "22330", SetEveryRestrictedOption, {MSG_SEND_KEYS_REPEATER}},
         Restriction{"NothingIsRefusedBy22150", "22150", SetEveryRestrictedOption, {}},
         Restriction{"NothingIsRefusedBy88021", "88021", SetEveryRestrictedOption, {}},
         Restriction{"NothingIsRefusedBy23010", "23010", SetEveryRestrictedOption, {}}),
