@@ -126,10 +126,6 @@ void SetKeyTexts(int key, const platform::KeyTexts& texts) {
   if (key >= 0 && key < KEY_COUNT) g_key_texts[static_cast<size_t>(key)] = texts;
 }
 
-const platform::KeyTexts& KeyTextsOf(int key) {
-  return g_key_texts[static_cast<size_t>(std::clamp(key, 0, KEY_COUNT - 1))];
-}
-
 namespace help_internal {
 
 void ResetKeyTexts() { g_key_texts = platform::LIBRARY_KEY_TEXTS; }

@@ -52,18 +52,14 @@ std::span<const uint8_t> hwr_bytes() {
   return std::span<const uint8_t>(image.bytes.begin() + JOB_IMAGE_FIRST, image.bytes.end());
 }
 
-std::span<const uint8_t> bytes_of(const std::string& text) {
-  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
 // The programmer reads the ".HWR" and the selector the ".NUM": the three
 // files are replaced as one, so both programs always see one order.
 bool save_job_files(const std::string& jobs, const std::string& name, const ConfigKey& key, uint32_t serial,
                     const std::string& tech_code) {
   const NumBytes num = encode_num_file(key, serial);
-  const std::string order = order_text_file(tech_code, serial);
+  const std::vector<uint8_t> order = order_text_file(tech_code, serial);
   const std::vector<std::string> paths = pl::hardware_job_files(jobs, name);
-  const platform::FileWrite files[] = {{paths[0], hwr_bytes()}, {paths[1], num}, {paths[2], bytes_of(order)}};
+  const platform::FileWrite files[] = {{paths[0], hwr_bytes()}, {paths[1], num}, {paths[2], order}};
   return platform::save_file_set(files, pl::hardware_job_journal(jobs, name));
 }
 

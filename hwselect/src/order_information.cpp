@@ -214,23 +214,21 @@ std::string order_text(Copy copy, std::string_view tech_code, uint32_t serial, b
 
 }  // namespace
 
-std::string order_text_file(std::string_view tech_code, uint32_t serial) {
+std::vector<uint8_t> order_text_file(std::string_view tech_code, uint32_t serial) {
   // The file is read on any machine: its lines end in CR LF whatever the
   // host.
-  std::string text;
+  std::vector<uint8_t> bytes;
   for (char c : order_text(Copy::TextFile, tech_code, serial, true)) {
-    if (c == '\n') text += "\r\n";
-    else text += c;
+    if (c == '\n') bytes.push_back('\r');
+    bytes.push_back(static_cast<uint8_t>(c));
   }
-  return text;
+  return bytes;
 }
 
 int16_t write_order_text_file(std::string_view path, std::string_view tech_code, uint32_t serial) {
-  const std::string text = order_text_file(tech_code, serial);
   // Written beside the old file and renamed over it: a failed write keeps
   // the old one whole.
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  return personality::save_job_bytes(std::string(path), std::span<const uint8_t>(bytes, text.size()));
+  return personality::save_job_bytes(std::string(path), order_text_file(tech_code, serial));
 }
 
 void print_order_information() {

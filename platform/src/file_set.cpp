@@ -141,8 +141,6 @@ std::string twin_path(std::string_view path, char mark) {
 
 bool save_file_set(std::span<const FileWrite> files, std::string_view journal) {
   const std::vector<std::string> paths = paths_of(files);
-  settle_file_set(paths, journal);
-
   for (size_t i = 0; i < files.size(); ++i) {
     if (!write_synced_file(twin_path(files[i].path, TEMPORARY_MARK), files[i].bytes)) {
       delete_temporaries(files, i);

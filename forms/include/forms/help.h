@@ -31,7 +31,6 @@ void ShowKeysHelp();
 // unless the program gave its own, for a key it uses otherwise or not at
 // all. ResetHelp brings the library's back.
 void SetKeyTexts(int key, const platform::KeyTexts& texts);
-const platform::KeyTexts& KeyTextsOf(int key);
 void ShowWrongKey(bool with_help_key_line);
 
 // The stack as it stands (tests): count, top (-1 when empty), overflow.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hwselect {
 
@@ -13,7 +14,7 @@ namespace hwselect {
 // cannot be created or written.
 int16_t write_order_text_file(std::string_view path, std::string_view tech_code, uint32_t serial);
 // The bytes of that file.
-std::string order_text_file(std::string_view tech_code, uint32_t serial);
+std::vector<uint8_t> order_text_file(std::string_view tech_code, uint32_t serial);
 
 // F8: the order information of the current answers; message 60 and nothing
 // printed while questions are unanswered.

@@ -41,7 +41,8 @@ constexpr char BACKUP_MARK = '~';
 // Saves the files as one: true when every file holds its new bytes; false
 // when the save failed, and then every file is as it was (or, if putting
 // one back failed too, the journal stays and the next settle does it).
-// An interrupted earlier save of the set is settled first.
+// Callers settle an interrupted earlier save first, before they read the
+// files they are about to replace.
 bool save_file_set(std::span<const FileWrite> files, std::string_view journal);
 
 // Puts the set right after an interrupted save: with its journal, every
