@@ -1,5 +1,6 @@
 #include "personality/job_store.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "catalogue/radioprog.h"
@@ -111,6 +112,10 @@ uint16_t choose_job_mask(int64_t length, JobFileKind kind) {
 JobLoad load_job_bytes(std::span<const uint8_t> file, JobFileKind kind, EepromImage& image, uint16_t& mask) {
   const uint16_t file_mask = choose_job_mask(static_cast<int64_t>(file.size()), kind);
   if (file_mask == 0) return JobLoad::DAMAGED;
+  // Only the trailer makes a job of that length Mask 6; any other three
+  // bytes after the image are damage.
+  if (file_mask == IMAGE_MASK_6 && !std::ranges::equal(file.subspan(JOB_IMAGE_BYTES), MASK6_TRAILER))
+    return JobLoad::DAMAGED;
   // The image keeps its personality unless the whole job checks out.
   EepromImage scratch = image;
   for (size_t i = 0; i < JOB_IMAGE_BYTES; ++i) scratch[JOB_IMAGE_FIRST + i] = file[i];

@@ -104,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         !std::equal(before.bytes.begin(), before.bytes.begin() + JOB_IMAGE_FIRST, eeprom_image.bytes.begin()))
       __builtin_trap();
     if (mask != (file.size() == MASK6_JOB_LENGTH ? IMAGE_MASK_6 : IMAGE_MASK_4)) __builtin_trap();
+    if (mask == IMAGE_MASK_6 && !std::equal(MASK6_TRAILER.begin(), MASK6_TRAILER.end(), file.begin() + JOB_IMAGE_BYTES))
+      __builtin_trap();
   } else {
     std::copy_n(data, std::min(size, IMAGE_SIZE), eeprom_image.bytes.begin());
     if (choice & 2) mask = IMAGE_MASK_6;

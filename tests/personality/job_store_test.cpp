@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -397,12 +398,14 @@ TEST_F(JobStore, AHwrMadeFromTheLayoutReadsAsMask4WhenThereIsNoE2r) {
   EXPECT_TRUE(std::equal(hwr.begin(), hwr.end(), eeprom_image.bytes.begin() + 4));
 }
 
-// Files whose length is no job's: message 340, the image as it was, and no
-// stand-in from the selector's file.
+// Files that are no job: a length no job has, or a Mask 6 length without
+// the trailer. Message 340, the image as it was, and no stand-in from the
+// selector's file.
 struct BadLength {
   const char* name;
   const char* extension;
   size_t length;
+  Bytes tail = {};  // the file's last bytes; the rest past the job are 0
 };
 void PrintTo(const BadLength& c, std::ostream* os) { *os << c.name; }
 class DamagedJobs : public JobStore, public ::testing::WithParamInterface<BadLength> {};
@@ -413,6 +416,7 @@ TEST_P(DamagedJobs, AreReportedAndLeaveTheImage) {
   Bytes good = job_bytes(IMAGE_MASK_4);
   Bytes bad = good;
   bad.resize(c.length, 0);
+  std::copy(c.tail.begin(), c.tail.end(), bad.end() - static_cast<long>(c.tail.size()));
   if (std::string(c.extension) == ".E2R") {
     write_bytes(job_host("JOB", ".E2R"), bad);
     write_bytes(job_host("JOB", ".HWR"), good);
@@ -435,7 +439,11 @@ INSTANTIATE_TEST_SUITE_P(Lengths, DamagedJobs,
                          ::testing::Values(BadLength{"EmptyE2r", ".E2R", 0}, BadLength{"ShortE2r", ".E2R", 507},
                                            BadLength{"E2rBetween", ".E2R", 509},
                                            BadLength{"LongE2r", ".E2R", 512},
-                                           BadLength{"HwrWithTrailer", ".HWR", 511},
+                                           BadLength{"E2rWithZerosForTrailer", ".E2R", 511},
+                                           BadLength{"E2rWithTrailerOneByteOff", ".E2R", 511, {0x88, 0x02, 0xF0}},
+                                           BadLength{"E2rWithTrailerBytesMixed", ".E2R", 511, {0xF1, 0x02, 0x88}},
+                                           BadLength{"HwrWithTrailer", ".HWR", 511, {0x88, 0x02, 0xF1}},
+                                           BadLength{"HwrWithZerosForTrailer", ".HWR", 511},
                                            BadLength{"ShortHwr", ".HWR", 100}),
                          [](const auto& p) { return std::string(p.param.name); });
 

@@ -51,8 +51,9 @@ int16_t write_job_file(const std::string& path);
 int16_t read_job();
 // The picker, then the chosen job's ".E2R" (or, when it has none that can
 // be read, its ".HWR") into image bytes 4..511; the image changes only when
-// the file has a job's length and its checksum holds. 0 and the mask, or 1;
-// a damaged job, or one with no file that can be read, has been reported.
+// the file has a job's length, a Mask 6 one ends in the trailer, and its
+// checksum holds. 0 and the mask, or 1; a damaged job, or one with no file
+// that can be read, has been reported.
 int16_t read_job_file(uint16_t& mask);
 
 // 6 or 4 for a job file of this length and kind; 0 for a length that no
