@@ -152,6 +152,12 @@ KeyOptions decode_config_key(const ConfigKey& key) {
   return options;
 }
 
+bool key_values_in_range(const ConfigKey& key) {
+  for (const KeyRow& row : CONFIG_KEY_ROWS)
+    if (!option_of_value(row, value_in(key, row))) return false;
+  return true;
+}
+
 std::string tech_code_of_key(const ConfigKey& key, const std::function<bool(QuestionField)>& unanswered) {
   std::string code(TECH_CODE_LENGTH, '?');
   size_t at = 0;

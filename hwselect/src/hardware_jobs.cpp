@@ -6,6 +6,7 @@
 #include "forms/fields.h"
 #include "forms/help.h"
 #include "forms/messages.h"
+#include "hwselect/config_key.h"
 #include "hwselect/hardware_image.h"
 #include "hwselect/order_information.h"
 #include "hwselect/program_state.h"
@@ -87,6 +88,7 @@ bool decode_num_file(std::span<const uint8_t> bytes, NumFile& file) {
   if (bytes.size() < NUM_FILE_SIZE) return false;
   NumFile read;
   std::copy_n(bytes.begin(), NUM_KEY_BYTES, read.key.begin());
+  if (!key_values_in_range(read.key)) return false;
   // The prefix is the same in every code: only the serial is taken.
   read.serial = static_cast<uint16_t>(bytes[NUM_SERIAL_OFFSET] << 8 | bytes[NUM_SERIAL_OFFSET + 1]);
   file = read;
@@ -204,8 +206,10 @@ int16_t choose_hardware_job(NumBuffer& buffer, size_t& length) {
     read = dos::Read(handle, buffer.data(), buffer.size(), got) == dos::ERR_NONE;
     dos::Close(handle);
   }
-  // A short file would leave answers that were never read.
-  if (!read || got < NUM_FILE_SIZE) {
+  // A short file would leave answers that were never read, and a value of
+  // no question an answer the file does not give.
+  NumFile file;
+  if (!read || !decode_num_file(std::span<const uint8_t>(buffer.data(), got), file)) {
     platform::ShowMessage(platform::LIB_JOB_UNREADABLE, 0, 0);
     return 1;
   }

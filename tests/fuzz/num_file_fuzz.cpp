@@ -1,7 +1,8 @@
-// The ".NUM" reader on any bytes: a file too short for the answers is
-// refused with the questionnaire untouched; any other sets every answer
-// from its first nine bytes and the code field from bytes 13 and 14, and
-// nothing past the bytes given is read.
+// The ".NUM" reader on any bytes: a file too short for the answers, or
+// with a value of no question in its first nine bytes, is refused with the
+// questionnaire untouched; any other sets every answer from those bytes
+// and the code field from bytes 13 and 14, and nothing past the bytes
+// given is read.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "forms/messages.h"
 #include "fuzz_support.h"
+#include "hwselect/config_key.h"
 #include "hwselect/hardware_jobs.h"
 #include "hwselect/program_state.h"
 #include "hwselect/questionnaire.h"
@@ -37,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NumFile decoded;
   decoded.serial = 0x1234;
   const bool whole = decode_num_file(file, decoded);
-  if (whole != (size >= NUM_FILE_SIZE)) __builtin_trap();
+  ConfigKey key{};
+  std::copy_n(bytes.begin(), std::min(size, NUM_KEY_BYTES), key.begin());
+  if (whole != (size >= NUM_FILE_SIZE && key_values_in_range(key))) __builtin_trap();
   if (!whole && decoded.serial != 0x1234) __builtin_trap();
   if (whole) {
     if (!std::equal(decoded.key.begin(), decoded.key.begin() + NUM_KEY_BYTES, bytes.begin())) __builtin_trap();

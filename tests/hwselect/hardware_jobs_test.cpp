@@ -109,8 +109,12 @@ class HardwareJobs : public testsel::QuestionnaireTest {
   size_t entries(const std::string& dir) const {
     return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
   }
+  static Bytes first_answers_num() {
+    const NumBytes num = encode_num_file(FIRST_ANSWERS, 40000);
+    return Bytes(num.begin(), num.end());
+  }
   // A hardware job on disk as another run left it.
-  void put_job(const std::string& name, const Bytes& num = Bytes(NUM_FILE_SIZE, 0)) {
+  void put_job(const std::string& name, const Bytes& num = first_answers_num()) {
     write_bytes(job_host(name, ".NUM"), num);
     write_bytes(job_host(name, ".HWR"), Bytes(508, 0));
   }
@@ -317,6 +321,59 @@ INSTANTIATE_TEST_SUITE_P(Lengths, NumLengths,
                          ::testing::Values(NumLength{0, false}, NumLength{1, false}, NumLength{14, false},
                                            NumLength{15, true}, NumLength{16, true}),
                          [](const auto& p) { return std::to_string(p.param.length); });
+
+// A ".NUM" whose key bytes hold a value that no question has is no job:
+// it is said to be unreadable and the answers stay as they were. The
+// highest value of every question is still one.
+struct NumKey {
+  const char* name;
+  Bytes num;
+  bool read;
+};
+void PrintTo(const NumKey& c, std::ostream* os) { *os << c.name; }
+class NumKeys : public HardwareJobs, public ::testing::WithParamInterface<NumKey> {};
+
+TEST_P(NumKeys, OnlyValuesOfTheQuestionsSetTheAnswers) {
+  const NumKey& c = GetParam();
+  put_job("KEY", c.num);
+  AnswerAllFirst();
+  Answer(F::COUNTRY, 3);
+  personality::set_text(questionnaire_form, field_index(F::HARDWARE_CODE), "847000304464");
+  rebuild_tech_code();
+  const ConfigKey key_before = Key();
+  const std::string tech_code_before = Text(F::TECH_CODE);
+  int16_t read = -1;
+  batches = {select_key};
+  ASSERT_TRUE(run([&] { read = read_hardware_job(); }));
+  EXPECT_EQ(read, c.read ? 0 : 1);
+  EXPECT_EQ(any_shown(testsel::LibraryText(platform::LIB_JOB_UNREADABLE).substr(0, 30)), !c.read) << dumps();
+  if (c.read) {
+    EXPECT_EQ(Text(F::HARDWARE_CODE), hardware_code_text(static_cast<uint16_t>(c.num[13] << 8 | c.num[14])));
+    EXPECT_EQ(Option(F::COUNTRY), c.num[0]);
+  } else {
+    EXPECT_EQ(Key(), key_before);
+    EXPECT_EQ(Text(F::TECH_CODE), tech_code_before);
+    EXPECT_EQ(Text(F::HARDWARE_CODE), "847000304464");
+  }
+  EXPECT_EQ(count_unanswered(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NumKeys,
+    ::testing::Values(
+        NumKey{"ValuesOfNoQuestion",
+               {0xFD, 0x01, 0x20, 0x55, 0xE9, 0x99, 0x00, 0xCC, 0x00, 0xDE, 0x80, 0xC4, 0x03, 0x23, 0x35},
+               false},
+        NumKey{"AllZero", Bytes(NUM_FILE_SIZE, 0x00), false}, NumKey{"AllFF", Bytes(NUM_FILE_SIZE, 0xFF), false},
+        NumKey{"SpacingOnePastItsLast",
+               {0x00, 0x05, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0x84, 0x70, 0x00, 0x03, 0x9C, 0x40},
+               false},
+        NumKey{"ByteOfNoBand", {0x00, 0x01, 0x21, 0x11, 0x11, 0, 0, 0, 0, 0x84, 0x70, 0x00, 0x03, 0x9C, 0x40}, false},
+        NumKey{"FirstAnswers", {0x00, 0x01, 0x20, 0x11, 0x11, 0, 0, 0, 0, 0x84, 0x70, 0x00, 0x03, 0x9C, 0x40}, true},
+        NumKey{"HighestValues",
+               {0x06, 0x04, 0x74, 0x66, 0x32, 0x53, 0x56, 0x31, 0x21, 0x84, 0x70, 0x00, 0x03, 0x00, 0x2A},
+               true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A ".NUM" that is not a file: offered (it is there), but it cannot be
 // read, which is said; nothing waits for a writer or a device.

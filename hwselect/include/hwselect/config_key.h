@@ -84,6 +84,9 @@ ConfigKey encode_config_key(const KeyOptions& options);
 // The option of every question the key holds; a value that fits no option
 // gives the first.
 KeyOptions decode_config_key(const ConfigKey& key);
+// Whether every value the key holds lies in its row's values (for the band,
+// is a band's byte).
+bool key_values_in_range(const ConfigKey& key);
 
 // The 20-character technical code of a configuration key, '?' where a
 // value is outside its position's range. The places of the questions that

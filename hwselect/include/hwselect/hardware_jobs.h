@@ -43,8 +43,9 @@ struct NumFile {
 };
 
 NumBytes encode_num_file(const ConfigKey& key, uint32_t serial);
-// False, `file` untouched, for fewer than NUM_FILE_SIZE bytes: a short
-// file has no whole set of answers.
+// False, `file` untouched, for fewer than NUM_FILE_SIZE bytes, which have
+// no whole set of answers, or for key bytes holding a value that no
+// question has.
 bool decode_num_file(std::span<const uint8_t> bytes, NumFile& file);
 // The answers (Systems and Mute from "hware12.dta" when its configuration
 // of the serial has the job's other answers), the TechCode and the code
@@ -83,7 +84,7 @@ int16_t write_num_file(const std::string& path, const ConfigKey& key, uint32_t s
 int16_t read_hardware_job();
 // The picker of hardware jobs and the chosen ".NUM": 0 and the file in
 // `buffer` (`length` bytes, at least NUM_FILE_SIZE); 1 nothing read (no
-// job, Esc, or a file that cannot be read or is too short, which has been
+// job, Esc, or a file that cannot be read or is no ".NUM", which has been
 // said).
 int16_t choose_hardware_job(NumBuffer& buffer, size_t& length);
 
