@@ -19,6 +19,15 @@ using forms::FormRecord;
 constexpr int64_t SUM_RECORD_SIZE = 6;
 // The sum is the same whatever the reads: large ones keep a big file quick.
 constexpr size_t SUM_BLOCK_SIZE = 64 * 1024;
+// Index records read at a time by the start-up check.
+constexpr size_t INDEX_BLOCK_RECORDS = 4096;
+
+// The 32-bit value after an index record's code, big-endian: its plan's
+// offset, and in the sum record the sum.
+uint32_t record_value(const uint8_t* record) {
+  const uint8_t* b = record + 2;
+  return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 | b[3];
+}
 
 // Every byte of the data file, each as a signed 8-bit value, modulo 2^32.
 uint32_t sum_data_file(int16_t data) {
@@ -33,10 +42,35 @@ uint32_t sum_data_file(int16_t data) {
   return sum;
 }
 
-// Plans start at 32-bit offsets: nothing past them can belong to a plan.
-bool is_beyond_plan_offsets(int16_t data) {
-  int64_t length = 0;
-  return dos::FileLength(data, length) != 0 || length > MAX_SIGNAL_DATA_LENGTH;
+// Whether every plan record of the index, that is every whole record
+// before the sum record, starts its plan inside the data file: a plan past
+// its end would be found and then set nothing.
+bool plans_start_in_data(int16_t index, int64_t index_length, int64_t data_length) {
+  const auto plan_records =
+      static_cast<size_t>((index_length - SUM_RECORD_SIZE) / static_cast<int64_t>(PLAN_INDEX_RECORD_SIZE));
+  std::vector<uint8_t> block(INDEX_BLOCK_RECORDS * PLAN_INDEX_RECORD_SIZE);
+  int64_t position = 0;
+  if (dos::Seek(index, 0, dos::SEEK_FROM_START, position) != 0) return false;
+  for (size_t done = 0; done < plan_records;) {
+    const size_t records = std::min(INDEX_BLOCK_RECORDS, plan_records - done);
+    const size_t want = records * PLAN_INDEX_RECORD_SIZE;
+    size_t got = 0;
+    if (dos::Read(index, block.data(), want, got) != 0 || got != want) return false;
+    for (size_t at = 0; at < want; at += PLAN_INDEX_RECORD_SIZE)
+      if (record_value(&block[at]) >= data_length) return false;
+    done += records;
+  }
+  return true;
+}
+
+// Whether the sum record, the index's last 6 bytes, holds the data's sum.
+bool sum_matches(int16_t index, int16_t data) {
+  const uint32_t sum = sum_data_file(data);
+  uint8_t record[SUM_RECORD_SIZE] = {};
+  size_t got = 0;
+  int64_t position = 0;
+  return dos::Seek(index, -SUM_RECORD_SIZE, dos::SEEK_FROM_END, position) == 0 &&
+         dos::Read(index, record, sizeof record, got) == 0 && got == sizeof record && record_value(record) == sum;
 }
 
 }  // namespace
@@ -48,25 +82,16 @@ int16_t check_signal_files() {
     dos::Close(data);
     return -1;
   }
-  if (is_beyond_plan_offsets(data)) {
-    dos::Close(data);
-    dos::Close(index);
-    return 1;
-  }
-  uint32_t sum = sum_data_file(data);
-  // The last record of the index holds the sum; an index too short for it
-  // cannot match.
-  uint8_t record[SUM_RECORD_SIZE] = {};
-  size_t got = 0;
-  int64_t length = 0, position = 0;
-  bool have_record = dos::FileLength(index, length) == 0 && length >= SUM_RECORD_SIZE &&
-                     dos::Seek(index, -SUM_RECORD_SIZE, dos::SEEK_FROM_END, position) == 0 &&
-                     dos::Read(index, record, sizeof record, got) == 0 && got == sizeof record;
+  // Plans start at 32-bit offsets: nothing past them can belong to a plan,
+  // so a longer data file is refused unread. An index too short for the
+  // sum record cannot match.
+  int64_t data_length = 0, index_length = 0;
+  const bool sound = dos::FileLength(data, data_length) == 0 && data_length <= MAX_SIGNAL_DATA_LENGTH &&
+                     dos::FileLength(index, index_length) == 0 && index_length >= SUM_RECORD_SIZE &&
+                     plans_start_in_data(index, index_length, data_length) && sum_matches(index, data);
   dos::Close(data);
   dos::Close(index);
-  if (!have_record) return 1;
-  uint32_t stored = static_cast<uint32_t>(record[2]) << 24 | record[3] << 16 | record[4] << 8 | record[5];
-  return stored == sum ? 0 : 1;
+  return sound ? 0 : 1;
 }
 
 // --- Applying a plan -----------------------------------------------------------
@@ -181,10 +206,6 @@ void store_in_channel(FormRecord& form, int field) {
     default: return;
   }
   channel_field_states[static_cast<size_t>(channel)][static_cast<size_t>(member)] |= forms::FIELD_OPT_PLAN_FIXED;
-}
-
-uint32_t big_endian_32(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 | b[3];
 }
 
 }  // namespace
@@ -321,7 +342,7 @@ void apply_signalling_plan() {
   int16_t data = -1;
   if (dos::Open(SIGNAL_DATA_FILE, dos::OPEN_READ, data) != 0) return;
   int64_t position = 0;
-  if (dos::Seek(data, big_endian_32(record + 2), dos::SEEK_FROM_START, position) == 0) {
+  if (dos::Seek(data, record_value(record), dos::SEEK_FROM_START, position) == 0) {
     for (;;) {
       const int16_t page = read_plan_tag(data);
       if (page < 1 || page > PLAN_PAGE_COUNT) break;

@@ -311,6 +311,45 @@ TEST_F(SignalPlan, TheStartUpCheckSumsWhatThePlansCanReachAndNoMore) {
   EXPECT_EQ(check_signal_files(), 0);
 }
 
+// The start-up check refuses an index whose plan starts at or past the end
+// of the data as it refuses a wrong sum. The last record's offset bytes are
+// the sum, not an offset: a sum above the data's length passes.
+struct IndexCase {
+  const char* name;
+  std::function<void(databuild::SignalFiles&)> damage;
+  int16_t result;
+};
+
+void put_offset(databuild::SignalFiles& f, size_t record, uint32_t offset) {
+  for (size_t i = 0; i < 4; ++i)
+    f.index[record * PLAN_INDEX_RECORD_SIZE + 2 + i] = static_cast<uint8_t>(offset >> (24 - 8 * i));
+}
+
+TEST_F(SignalPlan, TheStartUpCheckRefusesAPlanThatStartsPastTheData) {
+  // Plan 1 at offset 0, plan 101 at offset 2, then the sum record.
+  const std::string source = "plan 1\nend\nplan 101\npage 7\n1 byte 1\nend\n";
+  const auto data_length = [](const databuild::SignalFiles& f) { return static_cast<uint32_t>(f.data.size()); };
+  const std::vector<IndexCase> cases = {
+      {"as_built", [](databuild::SignalFiles&) {}, 0},
+      {"sum_differs", [](databuild::SignalFiles& f) { f.data[3] ^= 1; }, 1},
+      {"offset_far_past_the_data", [](databuild::SignalFiles& f) { f.index[11] = 0xB8; }, 1},
+      {"offset_at_the_end", [&](databuild::SignalFiles& f) { put_offset(f, 1, data_length(f)); }, 1},
+      {"offset_at_the_last_byte", [&](databuild::SignalFiles& f) { put_offset(f, 1, data_length(f) - 1); }, 0},
+      {"first_offset_past_the_data", [](databuild::SignalFiles& f) { f.index[2] = 0x01; }, 1},
+  };
+  for (const IndexCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WritePlans(source, [&](databuild::SignalFiles& f) {
+      ASSERT_EQ(f.index.size(), 3 * PLAN_INDEX_RECORD_SIZE);
+      ASSERT_EQ(f.index[11], 0x02);
+      // The sum stands where an offset would be past the data.
+      ASSERT_GE(databuild::sum_signal_data(f.data), data_length(f));
+      c.damage(f);
+    });
+    EXPECT_EQ(check_signal_files(), c.result);
+  }
+}
+
 // --- Page 2: the CHANNEL TABLE -------------------------------------------------------
 
 TEST_F(SignalPlan, APageTwoEntryReachesTheChannelItsRowShows) {

@@ -26,9 +26,10 @@ constexpr int PLAN_CHANNEL_TABLE_PAGE = 2;
 constexpr int64_t MAX_SIGNAL_DATA_LENGTH = int64_t{1} << 32;
 
 // 0 both files there and the data match the sum in the index; 1 the sum
-// differs (or the index is too short to hold one, or the data file is
-// longer than MAX_SIGNAL_DATA_LENGTH, which is not read); -1 "signal.ndx"
-// cannot be opened; -2 "signal.dta" cannot be opened (tested first).
+// differs (or the index is too short to hold one, a plan record of the
+// index starts at or past the end of the data, or the data file is longer
+// than MAX_SIGNAL_DATA_LENGTH, which is not read); -1 "signal.ndx" cannot
+// be opened; -2 "signal.dta" cannot be opened (tested first).
 int16_t check_signal_files();
 
 // The form of a plan page (1..12) and how many of its fields a plan may
