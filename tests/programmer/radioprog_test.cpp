@@ -175,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { return Library(0x800F, "SYS$ERR.DAT"); }},
         StartupFailure{"error_file_of_another_version",
                        [](harness::TempDir& w) { w.Write("SYS$ERR.DAT", databuild::build_kit_header(3, 2, 0)); },
+                       [] { return Library(0x800F, "SYS$ERR.DAT"); }},
+        StartupFailure{"error_file_cut_to_half", [](harness::TempDir& w) { CutToHalf(w, "SYS$ERR.DAT"); },
                        [] { return Library(0x800F, "SYS$ERR.DAT"); }}),
     [](const auto& c) { return std::string(c.param.name); });
 
