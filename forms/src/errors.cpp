@@ -1,8 +1,12 @@
 #include "forms/errors.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "forms/help.h"
 #include "forms/messages.h"
 #include "forms/screen.h"
+#include "library_files.h"
 #include "platform/boxes.h"
 #include "platform/dos.h"
 #include "platform/driver.h"
@@ -60,11 +64,50 @@ bool ReadErrorFile(void* buf, size_t need, size_t want, size_t& got) {
   return false;
 }
 
-uint32_t U32(const uint8_t* b) {
-  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+using library_files::I16;
+using library_files::U32;
+
+// The class table: two offsets (name, code table) for each class
+// 0x8000 + k; a class is defined when both are non-zero.
+constexpr size_t CLASS_ENTRY_SIZE = 8;
+constexpr size_t CLASS_COUNT = 0x8000;
+// A class name is at least one character and its NUL, or an empty name
+// and anything after it.
+constexpr size_t NAME_MIN_BYTES = 2;
+// A code table: entries of a code and a message number, up to an end mark
+// that matches every code.
+constexpr size_t CODE_ENTRY_SIZE = 4;
+constexpr int16_t ANY_CODE_GENERIC = -1;  // gives the generic message
+constexpr int16_t ANY_CODE_OWN = -2;      // gives the message in its code field
+
+// A class's code table reaches its end mark within the file.
+bool CodeTableEnds(int16_t handle, uint32_t base, int64_t offset) {
+  // Read some entries at a time: a table is a few entries long, one
+  // without its end mark runs to the end of the file.
+  constexpr size_t CHUNK = 64 * CODE_ENTRY_SIZE;
+  std::vector<uint8_t> entries;
+  for (;; offset += static_cast<int64_t>(CHUNK)) {
+    if (!library_files::ReadData(handle, base, offset, CHUNK, entries)) return false;
+    for (size_t at = 0; at + CODE_ENTRY_SIZE <= entries.size(); at += CODE_ENTRY_SIZE) {
+      const int16_t message = I16(entries.data() + at + 2);
+      if (message == ANY_CODE_GENERIC || message == ANY_CODE_OWN) return true;
+    }
+    if (entries.size() < CHUNK) return false;  // the file ended first
+  }
 }
 
-int16_t I16(const uint8_t* b) { return static_cast<int16_t>(b[0] | b[1] << 8); }
+// Every defined class's name and code table lie within the file, so that
+// no report fails later for want of them: inside a report that failure
+// ends the program.
+bool ClassesLieInFile(int16_t handle, uint32_t base) {
+  return library_files::CheckOffsetTable(
+      handle, base, CLASS_ENTRY_SIZE, CLASS_COUNT, [&](const uint8_t* entry, int64_t data_length, int64_t& lowest) {
+        const int64_t name = U32(entry), codes = U32(entry + 4);
+        if (name == 0 || codes == 0) return true;  // not defined: never read
+        lowest = std::min(name, codes);
+        return name + static_cast<int64_t>(NAME_MIN_BYTES) <= data_length && CodeTableEnds(handle, base, codes);
+      });
+}
 
 // Writes one labelled part; false when it ran out of rows.
 bool WritePart(int& row, int16_t label, const std::string& text) {
@@ -129,7 +172,8 @@ void RunReport(Show show) {
 int OpenErrorFile() {
   g_handle = OpenOnPath(ERROR_FILE_NAME, dos::OPEN_READ);
   if (g_handle < 0) return -1;
-  if (CheckFileHeader(g_handle, platform::KIT_TYPE_ERRORS, 1, 0, g_base) != 0) {
+  if (CheckFileHeader(g_handle, platform::KIT_TYPE_ERRORS, 1, 0, g_base) != 0 ||
+      !ClassesLieInFile(g_handle, g_base)) {
     CloseErrorFile();
     return -1;
   }
@@ -170,29 +214,29 @@ std::string GetError(int error_class, int code, int16_t& message) {
   int k = error_class & 0x7FFF;
   uint8_t b[41];
   size_t got = 0;
-  if (!SeekErrorFile(static_cast<int64_t>(g_base) + 8 * static_cast<int64_t>(k))) return tail();
-  if (!ReadErrorFile(b, 8, 8, got)) return tail();
+  if (!SeekErrorFile(static_cast<int64_t>(g_base) + static_cast<int64_t>(CLASS_ENTRY_SIZE) * k)) return tail();
+  if (!ReadErrorFile(b, CLASS_ENTRY_SIZE, CLASS_ENTRY_SIZE, got)) return tail();
   uint32_t name_offset = U32(b), table_offset = U32(b + 4);
   if (name_offset == 0 || table_offset == 0) {
     if (g_nesting < 2) ReportMessage(platform::LIB_CLASS_NOT_DEFINED, SEVERITY_WARNING, {});
     return tail();
   }
   if (!SeekErrorFile(static_cast<int64_t>(g_base) + name_offset)) return tail();
-  if (!ReadErrorFile(b, 2, sizeof b, got)) return tail();
+  if (!ReadErrorFile(b, NAME_MIN_BYTES, sizeof b, got)) return tail();
   // The name ends at its NUL, or at what was read (at most 40 characters).
   size_t len = 0;
   while (len < got && len < 40 && b[len] != 0) ++len;
   std::string name(reinterpret_cast<const char*>(b), len);
   if (!SeekErrorFile(static_cast<int64_t>(g_base) + table_offset)) return tail();
   for (;;) {
-    uint8_t e[4];
+    uint8_t e[CODE_ENTRY_SIZE];
     if (!ReadErrorFile(e, 2, 2, got) || !ReadErrorFile(e + 2, 2, 2, got)) return tail();
     int16_t entry_code = I16(e), entry_message = I16(e + 2);
-    if (entry_message == -1) {
+    if (entry_message == ANY_CODE_GENERIC) {
       message = platform::LIB_LIBRARY_ERROR;
       return name;
     }
-    if (entry_message == -2) {
+    if (entry_message == ANY_CODE_OWN) {
       message = entry_code;
       return name;
     }

@@ -8,6 +8,7 @@
 #include "forms/help.h"
 #include "forms/messages.h"
 #include "help_internal.h"
+#include "library_files.h"
 #include "platform/dos.h"
 #include "platform/driver.h"
 #include "platform/keys.h"
@@ -27,9 +28,7 @@ struct HelpFile {
 
 HelpFile g_file;
 
-uint32_t U32(const uint8_t* b) {
-  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
+using library_files::U32;
 
 // The error window's code is an int; a help file is never near that long.
 int ReportedPosition(int64_t position) {

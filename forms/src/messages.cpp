@@ -5,6 +5,7 @@
 
 #include "forms/errors.h"
 #include "forms/screen.h"
+#include "library_files.h"
 #include "platform/dos.h"
 #include "platform/driver.h"
 #include "platform/process.h"
@@ -14,6 +15,15 @@ namespace {
 
 namespace dos = platform::dos;
 
+// The offset table: an entry of 4 bytes for each text k, 0x8000 + k up to
+// 0xFFF4 being the numbers that name one.
+constexpr size_t TEXT_ENTRY_SIZE = 4;
+constexpr size_t TEXT_COUNT = 0x7FF5;
+// A text is at least one character and its NUL, or an empty text and
+// anything after it.
+constexpr size_t TEXT_MIN_BYTES = 2;
+constexpr size_t TEXT_BUFFER_SIZE = 256;
+
 const char* const* g_catalogue = nullptr;
 size_t g_catalogue_count = 0;
 std::array<const char*, 10> g_slots{};
@@ -22,7 +32,7 @@ std::string g_name = "SYS$MSG.DAT";
 int16_t g_handle = -1;
 uint32_t g_base = 0;
 int g_cached = -1;
-char g_text[257] = {};
+char g_text[TEXT_BUFFER_SIZE + 1] = {};
 int g_depth = 0;
 int g_reads = 0;
 
@@ -66,28 +76,43 @@ size_t ReadInto(void* buffer, size_t n) {
 const char* FromFile(int k) {
   if (k == g_cached) return g_text;
   if (g_handle < 0) return FailureTail();
-  if (!SeekTo(static_cast<int64_t>(g_base) + 4 * static_cast<int64_t>(k))) return FailureTail();
-  uint8_t entry[4];
-  size_t got = ReadInto(entry, 4);
-  if (got < 4) {
-    if (g_depth < 3) ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), SEVERITY_WARNING, {g_name, 4});
+  if (!SeekTo(static_cast<int64_t>(g_base) + static_cast<int64_t>(TEXT_ENTRY_SIZE) * k)) return FailureTail();
+  uint8_t entry[TEXT_ENTRY_SIZE];
+  size_t got = ReadInto(entry, TEXT_ENTRY_SIZE);
+  if (got < TEXT_ENTRY_SIZE) {
+    if (g_depth < 3)
+      ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), SEVERITY_WARNING,
+                  {g_name, static_cast<int>(TEXT_ENTRY_SIZE)});
     return FailureTail();
   }
-  uint32_t offset = entry[0] | entry[1] << 8 | entry[2] << 16 | static_cast<uint32_t>(entry[3]) << 24;
+  uint32_t offset = library_files::U32(entry);
   if (offset == 0) {
     if (g_depth < 3) ReportMessage(platform::LIB_MESSAGE_MISSING, SEVERITY_WARNING, {});
     return FailureTail();
   }
   if (!SeekTo(static_cast<int64_t>(g_base) + offset)) return FailureTail();
-  got = ReadInto(g_text, 256);
-  if (got < 2) {
-    if (g_depth < 3) ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), SEVERITY_WARNING, {g_name, 2});
+  got = ReadInto(g_text, TEXT_BUFFER_SIZE);
+  if (got < TEXT_MIN_BYTES) {
+    if (g_depth < 3)
+      ReportError(platform::ERROR_CLASS_FILE_READ, static_cast<int>(got), SEVERITY_WARNING,
+                  {g_name, static_cast<int>(TEXT_MIN_BYTES)});
     return FailureTail();
   }
   // The text ends at its NUL, or at what was read.
   g_text[got] = '\0';
   g_cached = k;
   return g_text;
+}
+
+// Every text the offset table names lies within the file, so that no
+// lookup fails later for want of it: the report of that failure would need
+// texts of the same file, and end the program.
+bool TextsLieInFile(int16_t handle, uint32_t base) {
+  return library_files::CheckOffsetTable(
+      handle, base, TEXT_ENTRY_SIZE, TEXT_COUNT, [](const uint8_t* entry, int64_t data_length, int64_t& lowest) {
+        lowest = library_files::U32(entry);
+        return lowest == 0 || lowest + static_cast<int64_t>(TEXT_MIN_BYTES) <= data_length;
+      });
 }
 
 }  // namespace
@@ -143,9 +168,10 @@ int OpenMessageFile() {
   g_handle = OpenOnPath(g_name, dos::OPEN_READ);
   if (g_handle < 0) return -2;
   int r = CheckFileHeader(g_handle, platform::KIT_TYPE_MESSAGES, 1, 0, g_base);
-  if (r == 0) return 0;
+  if (r == 0 && TextsLieInFile(g_handle, g_base)) return 0;
   CloseMessageFile();
-  return r == -3 ? -1 : -3;
+  // A file cut short or damaged is a read error, as one whose header cannot be read.
+  return r == 0 || r == -3 ? -1 : -3;
 }
 
 void CloseMessageFile() {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "library_fixture.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
@@ -88,12 +90,11 @@ TEST_F(Errors, UndefinedClassIsReportedThenShownWithTheGenericMessage) {
 
 TEST_F(Errors, OffsetsBeyondTheFileAreReportedNotFollowed) {
   OpenLibrary();
+  // The file changes after it was opened whole.
   databuild::Bytes file = databuild::build_error_file(classes);
   size_t base = databuild::build_kit_header(3, 1, 0).size();
   databuild::put_u32(file, base + 8 * 0x11 + 4, 0x7FFFFFF0);  // the code table of 0x8011
-  forms::CloseErrorFile();
   drive.Write("SYS$ERR.DAT", file);
-  ASSERT_EQ(forms::OpenErrorFile(), 0);
   AnswerEsc();
   int16_t message = 0;
   EXPECT_EQ(GetError(0x8011, 1, message), messages[0x8071]);
@@ -125,22 +126,99 @@ TEST_F(Errors, HelpKeyShowsNoTopicWhileTheWindowWaits) {
   EXPECT_EQ(forms::HelpStackCount(), 1);  // the report's -1 was popped
 }
 
+// An error file is checked whole when it is opened: a class whose name or
+// code table lies outside the file would fail only inside a report, where
+// the failure ends the program.
+struct WholeErrorFileCase {
+  const char* name;
+  std::function<void(databuild::Bytes& file, size_t base)> change;
+  int open;  // OpenErrorFile
+};
+void PrintTo(const WholeErrorFileCase& c, std::ostream* os) { *os << c.name; }
+
+void SetClass(databuild::Bytes& file, size_t base, int k, uint32_t name, uint32_t table) {
+  databuild::put_u32(file, base + 8 * static_cast<size_t>(k), name);
+  databuild::put_u32(file, base + 8 * static_cast<size_t>(k) + 4, table);
+}
+uint32_t TableOf(const databuild::Bytes& file, size_t base, int k) {
+  return testlib::GetU32(file, base + 8 * static_cast<size_t>(k) + 4);
+}
+
+class WholeErrorFile : public LibraryTest, public ::testing::WithParamInterface<WholeErrorFileCase> {};
+
+TEST_P(WholeErrorFile, IsCheckedWhenOpened) {
+  WriteLibrary();
+  databuild::Bytes file = databuild::build_error_file(classes);
+  size_t base = databuild::build_kit_header(3, 1, 0).size();
+  GetParam().change(file, base);
+  drive.Write("SYS$ERR.DAT", file);
+  ASSERT_EQ(forms::OpenMessageFile(), 0);
+  EXPECT_EQ(forms::OpenErrorFile(), GetParam().open);
+  EXPECT_EQ(forms::GetErrorWindow() >= 0, GetParam().open == 0);
+}
+
+// The last class of the built file (0x8023) ends it: its code table is one
+// `default` entry, the file's last four bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeErrorFile,
+    ::testing::Values(
+        WholeErrorFileCase{"as_built", [](databuild::Bytes&, size_t) {}, 0},
+        // Only a class with both offsets is defined; the other is never read.
+        WholeErrorFileCase{"undefined_class_with_a_stray_offset",
+                           [](databuild::Bytes& f, size_t base) { SetClass(f, base, 0x05, 0, 0xFFFFFFF0); }, 0},
+        WholeErrorFileCase{"class_name_of_two_bytes_at_the_end",
+                           [](databuild::Bytes& f, size_t base) {
+                             SetClass(f, base, 0x05, testlib::DataLength(f, base) - 2, TableOf(f, base, 0x05));
+                           },
+                           0},
+        WholeErrorFileCase{"cut_to_half", [](databuild::Bytes& f, size_t) { f.resize(f.size() / 2); }, -1},
+        WholeErrorFileCase{"class_name_past_the_end",
+                           [](databuild::Bytes& f, size_t base) {
+                             SetClass(f, base, 0x05, testlib::DataLength(f, base) + 100, TableOf(f, base, 0x05));
+                           },
+                           -1},
+        WholeErrorFileCase{"class_name_of_one_byte_at_the_end",
+                           [](databuild::Bytes& f, size_t base) {
+                             SetClass(f, base, 0x05, testlib::DataLength(f, base) - 1, TableOf(f, base, 0x05));
+                           },
+                           -1},
+        WholeErrorFileCase{"code_table_past_the_end",
+                           [](databuild::Bytes& f, size_t base) {
+                             databuild::put_u32(f, base + 8 * 0x05 + 4, 0x7FFFFFF0);
+                           },
+                           -1},
+        // The last entry is no end mark: the table runs on past the end.
+        WholeErrorFileCase{"code_table_without_its_end_mark",
+                           [](databuild::Bytes& f, size_t) { databuild::put_u16(f, f.size() - 2, 5); }, -1},
+        WholeErrorFileCase{"code_table_cut_inside_its_end_mark",
+                           [](databuild::Bytes& f, size_t) { f.resize(f.size() - 2); }, -1},
+        // No class at all: the table runs to the end, and its last entry is cut.
+        WholeErrorFileCase{"class_table_of_zeros_cut_inside_an_entry",
+                           [](databuild::Bytes& f, size_t base) {
+                             f.resize(base);
+                             f.resize(base + 12, 0);
+                           },
+                           -1}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST(ErrorsFatal, ErrorFileFailingInsideAReportEndsTheProgram) {
   harness::TempDir drive;
   auto messages = testlib::LibraryMessages();
-  // Class 0x8003 (a short read) points at a table beyond the file, so the
-  // report of the first failure fails in its turn.
+  // Once the file is open, class 0x8003 (a short read) comes to point at a
+  // table beyond the file, so the report of the first failure fails in its
+  // turn.
   auto classes = testlib::ErrorClasses();
   databuild::Bytes file = databuild::build_error_file(classes);
-  size_t base = databuild::build_kit_header(3, 1, 0).size();
-  for (int k : {0x02, 0x03}) databuild::put_u32(file, base + 8 * static_cast<size_t>(k) + 4, 0x7FFFFFF0);
   drive.Write("SYS$MSG.DAT", databuild::build_message_file(messages));
   drive.Write("SYS$ERR.DAT", file);
+  size_t base = databuild::build_kit_header(3, 1, 0).size();
+  for (int k : {0x02, 0x03}) databuild::put_u32(file, base + 8 * static_cast<size_t>(k) + 4, 0x7FFFFFF0);
   harness::ProgramRun run;
   run.setup = [&] { platform::dos::SetDriveMap({drive.Path(), "", ""}); };
-  run.program = [] {
+  run.program = [&] {
     forms::ResetFormsServices();
     if (forms::OpenMessageFile() != 0 || forms::OpenErrorFile() != 0) return 9;
+    drive.Write("SYS$ERR.DAT", file);
     forms::ReportError(0x8003, 0, forms::SEVERITY_ERROR, {"X", 4});
     return 0;
   };

@@ -28,6 +28,15 @@ inline std::map<int, databuild::ErrorClass> ErrorClasses() {
   return databuild::read_error_classes(databuild::read_text_file(SourceFile("data/library/errors.txt")));
 }
 
+// A little-endian word of a built file, and the length of its data (what
+// follows a header of `base` bytes): for fixtures that change a file.
+inline uint32_t GetU32(const databuild::Bytes& file, size_t at) {
+  return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<uint32_t>(file[at + 3]) << 24;
+}
+inline uint32_t DataLength(const databuild::Bytes& file, size_t base) {
+  return static_cast<uint32_t>(file.size() - base);
+}
+
 // A catalogue of a few program texts.
 inline const char* const TEST_CATALOGUE[] = {"zero", "one", "ZLP WQ530", "V4.00", "ZLP WQ530?"};
 

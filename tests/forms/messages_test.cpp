@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "library_fixture.h"
 
@@ -69,14 +70,13 @@ TEST_F(Messages, TextsEndAtWhatWasReadWithoutStaleTails) {
 
 TEST_F(Messages, TextWithOneReadableByteIsAReadFailure) {
   messages[0x8151] = "placeholder";
+  OpenLibrary();
+  // The file is cut after it was opened whole: text 0x151 now starts at
+  // its very last byte.
   databuild::Bytes file = databuild::build_message_file(messages);
-  // Text 0x151 is made to start at the file's very last byte.
   size_t base = databuild::build_kit_header(2, 1, 0).size();
   databuild::put_u32(file, base + 4 * 0x151, static_cast<uint32_t>(file.size() - 1 - base));
   drive.Write("SYS$MSG.DAT", file);
-  drive.Write("SYS$ERR.DAT", databuild::build_error_file(classes));
-  ASSERT_EQ(forms::OpenMessageFile(), 0);
-  ASSERT_EQ(forms::OpenErrorFile(), 0);
   AnswerEsc();
   EXPECT_STREQ(GetMessage(static_cast<int16_t>(0x8151)), "");
   ASSERT_EQ(shown.size(), 1u);
@@ -87,6 +87,71 @@ TEST_F(Messages, TextWithOneReadableByteIsAReadFailure) {
   EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[message], {"SYS$MSG.DAT", 2})))
       << shown[0].Dump();
 }
+
+// A message file is checked whole when it is opened: a text its table
+// names that lies outside the file would fail only when it is asked for,
+// and the report of that failure needs texts of the same file.
+struct WholeFileCase {
+  const char* name;
+  std::function<void(databuild::Bytes& file, size_t base)> change;
+  int open;  // OpenMessageFile
+};
+void PrintTo(const WholeFileCase& c, std::ostream* os) { *os << c.name; }
+
+void SetEntry(databuild::Bytes& file, size_t base, int k, uint32_t offset) {
+  databuild::put_u32(file, base + 4 * static_cast<size_t>(k), offset);
+}
+uint32_t Entry(const databuild::Bytes& file, size_t base, int k) {
+  return testlib::GetU32(file, base + 4 * static_cast<size_t>(k));
+}
+
+class WholeMessageFile : public LibraryTest, public ::testing::WithParamInterface<WholeFileCase> {};
+
+TEST_P(WholeMessageFile, IsCheckedWhenOpened) {
+  databuild::Bytes file = databuild::build_message_file(messages);
+  size_t base = databuild::build_kit_header(2, 1, 0).size();
+  GetParam().change(file, base);
+  drive.Write("SYS$MSG.DAT", file);
+  EXPECT_EQ(forms::OpenMessageFile(), GetParam().open);
+  EXPECT_EQ(forms::MessageFileOpen(), GetParam().open == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeMessageFile,
+    ::testing::Values(
+        WholeFileCase{"as_built", [](databuild::Bytes&, size_t) {}, 0},
+        // The lowest text, not the first entry, ends the table.
+        WholeFileCase{"texts_in_another_order",
+                      [](databuild::Bytes& f, size_t base) {
+                        const int highest = testlib::LibraryMessages().rbegin()->first - 0x8000;
+                        uint32_t first = Entry(f, base, 1), last = Entry(f, base, highest);
+                        SetEntry(f, base, 1, last);
+                        SetEntry(f, base, highest, first);
+                      },
+                      0},
+        WholeFileCase{"text_of_two_bytes_at_the_end",
+                      [](databuild::Bytes& f, size_t base) {
+                        SetEntry(f, base, 0x50, testlib::DataLength(f, base) - 2);
+                      },
+                      0},
+        WholeFileCase{"cut_to_half", [](databuild::Bytes& f, size_t) { f.resize(f.size() / 2); }, -1},
+        WholeFileCase{"cut_inside_the_table",
+                      [](databuild::Bytes& f, size_t base) { f.resize(base + 4 * 0x10 + 2); }, -1},
+        WholeFileCase{"text_of_one_byte_at_the_end",
+                      [](databuild::Bytes& f, size_t base) {
+                        SetEntry(f, base, 0x50, testlib::DataLength(f, base) - 1);
+                      },
+                      -1},
+        WholeFileCase{"text_past_the_end",
+                      [](databuild::Bytes& f, size_t base) { SetEntry(f, base, 0x50, 0xFFFFFFF0); }, -1},
+        // No text at all: the table runs to the end, and its last entry is cut.
+        WholeFileCase{"table_of_zeros_cut_inside_an_entry",
+                      [](databuild::Bytes& f, size_t base) {
+                        f.resize(base);
+                        f.resize(base + 6, 0);
+                      },
+                      -1}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 struct HeaderCase {
   const char* name;

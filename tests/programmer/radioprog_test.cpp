@@ -141,6 +141,11 @@ std::string Library(int n, const std::string& arg) {
   return platform::FormatText(testprog::LibraryMessages().at(n), {arg});
 }
 
+// Keeps the first half of a file of the work directory.
+void CutToHalf(harness::TempDir& w, const std::string& name) {
+  std::filesystem::resize_file(w.File(name), std::filesystem::file_size(w.File(name)) / 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupFailures,
     ::testing::Values(
@@ -155,6 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { return std::string("The system message library file \"SYS$MSG.DAT\" is the wrong\nversion for this utility."); }},
         StartupFailure{"empty_message_file", [](harness::TempDir& w) { w.Write("SYS$MSG.DAT", std::string()); },
                        [] { return std::string("A Read error occurred while attempting to initialize\nthe system message library file \"SYS$MSG.DAT\"."); }},
+        // Cut files are refused at once, not at the first text or class
+        // beyond the cut.
+        StartupFailure{"message_file_cut_to_half", [](harness::TempDir& w) { CutToHalf(w, "SYS$MSG.DAT"); },
+                       [] { return std::string("A Read error occurred while attempting to initialize\nthe system message library file \"SYS$MSG.DAT\"."); }},
         StartupFailure{"no_overlay", [](harness::TempDir& w) { w.Remove("$RUN.OVL"); },
                        [] { return Library(0x800A, "$RUN"); }},
         StartupFailure{"overlay_of_another_version",
@@ -166,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { return Library(0x800F, "SYS$ERR.DAT"); }},
         StartupFailure{"error_file_of_another_version",
                        [](harness::TempDir& w) { w.Write("SYS$ERR.DAT", databuild::build_kit_header(3, 2, 0)); },
+                       [] { return Library(0x800F, "SYS$ERR.DAT"); }},
+        StartupFailure{"error_file_cut_to_half", [](harness::TempDir& w) { CutToHalf(w, "SYS$ERR.DAT"); },
                        [] { return Library(0x800F, "SYS$ERR.DAT"); }}),
     [](const auto& c) { return std::string(c.param.name); });
 

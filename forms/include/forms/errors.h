@@ -13,8 +13,9 @@ namespace forms {
 
 constexpr const char* ERROR_FILE_NAME = "SYS$ERR.DAT";
 
-// 0; -1 the file is missing or its header wrong; -2 the window cannot be
-// opened. On failure both are closed again.
+// 0; -1 the file is missing, its header wrong, or it is cut short or
+// damaged (a defined class's name or code table lies outside it); -2 the
+// window cannot be opened. On failure both are closed again.
 int OpenErrorFile();
 void CloseErrorFile();
 

@@ -30,7 +30,8 @@ const char* SetMessageSlot(int16_t number, const char* text);
 void SetMessageFileName(std::string_view name);
 const std::string& MessageFileName();
 
-// 0 open; -1 no byte of the header readable; -2 not found; -3 not a
+// 0 open; -1 no byte of the header readable, or the file is cut short or
+// damaged (a text its table names lies outside it); -2 not found; -3 not a
 // message file or another version. On failure the file is closed.
 int OpenMessageFile();
 void CloseMessageFile();
