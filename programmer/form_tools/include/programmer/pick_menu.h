@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/palette.h"
+
 namespace programmer {
 
 // A message box that stands with a menu: it opens before the menu's first
@@ -13,7 +15,7 @@ namespace programmer {
 struct MenuBox {
   int16_t title = -1;    // -1: none
   int row = 0, col = 0;  // as OpenMessageBox takes them
-  int palette = 0;
+  int palette = platform::PALETTE_PLAIN;
   int16_t message = -1;  // -1: the menu has no box
 };
 
