@@ -31,9 +31,8 @@ constexpr int16_t HELP_CODE_MENU = 20;
 constexpr int16_t SAVING_LEVEL = 5;
 
 constexpr int MENU_ROWS = 4, MENU_WIDTH = 23;
-constexpr uint8_t ENTRY_ROW = 6, ENTRY_COL = 0, ENTRY_HEIGHT = 3, ENTRY_WIDTH = 30;
-constexpr uint8_t ENTRY_BORDER = platform::BORDER_DEFAULT;
-constexpr uint8_t LABEL_ROW = 1, LABEL_COL = 3, VALUE_ROW = 1, VALUE_COL = 13, VALUE_WIDTH = 15;
+constexpr forms::DialogPlacement ENTRY_PLACEMENT{.row = 6, .col = 0, .width = 30};
+constexpr uint8_t VALUE_WIDTH = 15;
 const std::string CODE_MASK = "NNNNLNNNLNNNNN";
 const std::string CODE_TEMPLATE = "0000 000 00000";
 
@@ -43,15 +42,14 @@ constexpr uint32_t LARGEST_SERIAL = 0xFFFF;
 // The entry dialog, built for one question: the twelve digits as typed,
 // or none when it was left.
 std::optional<std::string> ask_hardware_code() {
-  forms::FormRecord* form =
-      forms::CreateForm(MSG_ENTRY_TITLE, ENTRY_ROW, ENTRY_COL, ENTRY_HEIGHT, ENTRY_WIDTH, ENTRY_BORDER, 1, 0, 0, NONE);
+  const forms::DialogField code{forms::FIELD_MASKED, NONE, VALUE_WIDTH, [](forms::FieldRecord& field) {
+    return forms::DefineMaskedField(field, nullptr, CODE_MASK, CODE_TEMPLATE, NONE);
+  }};
+  forms::FormRecord* form = forms::CreateOneFieldDialog(MSG_ENTRY_TITLE, MSG_ENTRY_LABEL, code, ENTRY_PLACEMENT);
   if (!form) return std::nullopt;
   std::optional<std::string> typed;
   forms::FieldRecord& field = form->fields[0];
-  if (forms::DefineField(field, forms::FIELD_MASKED, forms::FIELD_STATE_OWNS_VALUE, 0, NONE, LABEL_ROW, LABEL_COL,
-                         MSG_ENTRY_LABEL, VALUE_ROW, VALUE_COL, VALUE_WIDTH, NONE, NONE) == 0 &&
-      forms::DefineMaskedField(field, nullptr, CODE_MASK, CODE_TEMPLATE, NONE) == 0 &&
-      programmer::run_dialog_form(*form, 0) == programmer::DIALOG_ACCEPTED && field.TextValue())
+  if (programmer::run_dialog_form(*form, 0) == programmer::DIALOG_ACCEPTED && field.TextValue())
     typed = *field.TextValue();
   forms::DestroyForm(form);
   return typed;

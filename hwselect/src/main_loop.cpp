@@ -61,7 +61,8 @@ int16_t check_code_file(const char* name, int16_t missing, int16_t damaged) {
 void give_screen_to_work_area() {
   const int top = platform::WorkAreaTop();
   platform::CloseTitleBar();
-  platform::FillScreenArea(0, 0, top, platform::SCREEN_COLS, platform::BackgroundChar(), 0);
+  platform::FillScreenArea(0, 0, top, platform::SCREEN_COLS, platform::BackgroundChar(),
+                           platform::CLASS_VALUE);
   platform::SetWorkAreaTop(0);
   int rows = 0, cols = 0;
   platform::GetScreenSize(rows, cols);

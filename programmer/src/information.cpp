@@ -195,14 +195,18 @@ void show_hardware_info() {
 
 void enter_application_code() {
   static const std::string RANGE = "0..65534";
-  forms::FormRecord* form = forms::CreateForm(MSG_CODE_DIALOG, 0, 0, 3, 25, platform::BORDER_DOUBLE, 1, 0, 0, -1);
+  constexpr uint8_t CODE_WIDTH = 7;
+  const int32_t current = pf::number_of(pf::factory_form, Factory::APPLICATION_CODE);
+  const forms::DialogField code{forms::FIELD_LONG, HELP_APPLICATION_CODE, CODE_WIDTH,
+                                [current](forms::FieldRecord& field) {
+                                  return forms::DefineLongField(field, current, &RANGE, 0, -1,
+                                                                forms::NUMBER_OPT_THOUSANDS);
+                                }};
+  forms::FormRecord* form =
+      forms::CreateOneFieldDialog(MSG_CODE_DIALOG, MSG_CODE_LABEL, code, {.border = platform::BORDER_DOUBLE});
   if (!form) return;
   forms::FieldRecord& field = form->fields[0];
-  const int32_t current = pf::number_of(pf::factory_form, Factory::APPLICATION_CODE);
-  if (forms::DefineField(field, forms::FIELD_LONG, forms::FIELD_STATE_OWNS_VALUE, 0, HELP_APPLICATION_CODE, 1, 3,
-                         MSG_CODE_LABEL, 1, 13, 7, -1, -1) == 0 &&
-      forms::DefineLongField(field, current, &RANGE, 0, -1, forms::NUMBER_OPT_THOUSANDS) == 0 &&
-      run_dialog_form(*form, 0) == DIALOG_ACCEPTED && field.LongValue()) {
+  if (run_dialog_form(*form, 0) == DIALOG_ACCEPTED && field.LongValue()) {
     pf::set_number(pf::factory_form, Factory::APPLICATION_CODE, *field.LongValue());
     pf::apply_signalling_plan();
     apply_option_rules(0);

@@ -1,13 +1,11 @@
 #include "programmer/menus.h"
 
 #include "catalogue/radioprog.h"
-#include "forms/fields.h"
 #include "forms/help.h"
 #include "forms/messages.h"
 #include "personality/job_store.h"
 #include "personality/radio_transfer.h"
 #include "platform/boxes.h"
-#include "platform/list.h"
 #include "platform/window.h"
 #include "programmer/control_checks.h"
 #include "programmer/form_editor.h"
@@ -22,7 +20,6 @@ using namespace radioprog_catalogue;
 namespace {
 
 namespace pf = personality;
-using forms::GetMessage;
 
 constexpr int16_t HELP_EEPROM_MENU = 134, HELP_FILE_MENU = 135, HELP_PROGRAM_INFO = 172;
 
@@ -30,8 +27,23 @@ constexpr int16_t FILE_ITEMS[] = {MSG_LIST_JOBS, MSG_DELETE_JOB_ITEM, MSG_WRITE_
 constexpr int16_t EEPROM_ITEMS[] = {MSG_READ_EEPROM, MSG_WRITE_EEPROM};
 constexpr PickMenu FILE_MENU{MSG_FILE_MENU, HELP_FILE_MENU, FILE_ITEMS, 4, 23};
 constexpr PickMenu EEPROM_MENU{MSG_EEPROM_MENU, HELP_EEPROM_MENU, EEPROM_ITEMS, 2, 23};
-
-bool same_text(const std::string& text, int16_t message) { return text == GetMessage(message); }
+// The choice after a write refused for Mask 6 options on a Mask 4 radio:
+// untitled, under the box that says why.
+constexpr int16_t UNSUPPORTED_ITEMS[] = {MSG_RETURN_TO_EDIT, MSG_CLEAR_UNSUPPORTED};
+constexpr PickMenu UNSUPPORTED_MENU{
+    .title = -1,
+    .help = HELP_EEPROM_MENU,
+    .items = UNSUPPORTED_ITEMS,
+    .rows = 2,
+    .width = 35,
+    .row = 16,
+    .col = 0,
+    .box = {.title = MSG_ATTENTION,
+            .row = 10,
+            .col = 0,
+            .palette = platform::PALETTE_WARNING,
+            .message = MSG_NOT_SUPPORTED},
+};
 
 // Messages of a transfer's result; false when the EEPROM menu is to close.
 bool report_read(int16_t result) {
@@ -96,30 +108,16 @@ void run_file_menu() { run_pick_menu(FILE_MENU, run_file_item); }
 void run_eeprom_menu() { run_pick_menu(EEPROM_MENU, run_eeprom_item); }
 
 int16_t ask_unsupported_options() {
-  platform::SuspendWindow();
-  platform::PushList();
-  platform::SetListCompare(platform::CompareAlwaysLess);
-  platform::AddListItem(GetMessage(MSG_RETURN_TO_EDIT));
-  platform::AddListItem(GetMessage(MSG_CLEAR_UNSUPPORTED));
-  forms::PushHelp(HELP_EEPROM_MENU);
-  platform::WindowHandle box = platform::OpenMessageBox(MSG_ATTENTION, 10, 0, platform::PALETTE_WARNING, MSG_NOT_SUPPORTED);
-
   // Esc leaves the configuration as it is, wherever the highlight stands:
-  // clearing takes the select key.
-  platform::ListItem* highlighted = nullptr;
+  // clearing takes the select key. One choice closes the menu.
   int16_t result = MSG_RETURN_TO_EDIT;
-  if (forms::ChooseFromList(-1, 16, 0, 2, 35, forms::PICK_ESC | forms::PICK_SELECT, &highlighted) ==
-          forms::PICK_SELECT &&
-      highlighted && same_text(highlighted->text, MSG_CLEAR_UNSUPPORTED)) {
-    clear_mask6_options();
-    result = MSG_CLEAR_UNSUPPORTED;
-  }
-
-  platform::FreeList();
-  platform::CloseMessageBox(box);
-  platform::PopList();
-  forms::PopHelp();
-  platform::ResumeWindow();
+  run_pick_menu(UNSUPPORTED_MENU, [&](int16_t item) {
+    if (item == MSG_CLEAR_UNSUPPORTED) {
+      clear_mask6_options();
+      result = MSG_CLEAR_UNSUPPORTED;
+    }
+    return false;
+  });
   return result;
 }
 

@@ -100,8 +100,9 @@ std::string yes_no(uint8_t value, size_t width) { return padded(GetMessage(value
 // The key line of row 24 and what stands in its place during the printout.
 void put_bottom_line(int16_t message) {
   const int former = platform::GetPalette();
-  platform::SelectPalette(0);
-  platform::PutScreenText(platform::SCREEN_ROWS - 1, 0, std::string_view(GetMessage(message)).substr(0, 80), 2);
+  platform::SelectPalette(platform::PALETTE_PLAIN);
+  platform::PutScreenText(platform::SCREEN_ROWS - 1, 0, std::string_view(GetMessage(message)).substr(0, 80),
+                          platform::CLASS_HIGHLIGHT);
   platform::SelectPalette(former);
   platform::FlushScreen();
 }

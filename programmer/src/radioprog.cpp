@@ -49,7 +49,8 @@ using forms::GetMessage;
 constexpr int16_t HELP_INITIAL_MENU = 141, HELP_EXIT_QUESTION = 144;
 constexpr int TITLE_BAR_TYPE = 3;
 
-bool same_text(const std::string& text, int16_t message) { return text == GetMessage(message); }
+constexpr int16_t INITIAL_ITEMS[] = {MSG_READ_RADIO, MSG_READ_ORDER_OR_JOB};
+constexpr PickMenu INITIAL_MENU{MSG_INITIAL_MENU, HELP_INITIAL_MENU, INITIAL_ITEMS, 2, 33};
 
 }  // namespace
 
@@ -103,45 +104,26 @@ dos::CriticalReply on_critical_error(uint16_t device_error_word, uint16_t error_
 
 int16_t run_initial_menu() {
   StartupParts& parts = startup_parts();
-  platform::SuspendWindow();
-  platform::PushList();
-  platform::SetListCompare(platform::CompareAlwaysLess);
-  platform::AddListItem(GetMessage(MSG_READ_RADIO));
-  platform::AddListItem(GetMessage(MSG_READ_ORDER_OR_JOB));
-  forms::PushHelp(HELP_INITIAL_MENU);
-
-  platform::ListItem* chosen = nullptr;
   int16_t result = 1;
-  for (;;) {
-    if (forms::ChooseFromList(MSG_INITIAL_MENU, 0, 0, 2, 33, forms::PICK_ESC | forms::PICK_SELECT,
-                              &chosen) == forms::PICK_ESC || !chosen)
-      break;
+  // The wait box stands while a choice reads; a successful read closes the menu.
+  run_pick_menu(INITIAL_MENU, [&](int16_t item) {
     platform::ShowWaitBox();
     int done = -1;
-    if (same_text(chosen->text, MSG_READ_RADIO)) {
+    if (item == MSG_READ_RADIO) {
       done = parts.transfer_radio_image ? parts.transfer_radio_image(1)
                                         : personality::transfer_radio_image(personality::TRANSFER_READ);
       platform::HideWaitBox();
       if (done == 0) load_channel_rows();
       else if (done == 1) platform::ShowMessage(MSG_CORRUPTED, 0, 0);
       else if (done == 2) show_no_reply();
-    } else if (same_text(chosen->text, MSG_READ_ORDER_OR_JOB)) {
+    } else {
       done = parts.read_job ? parts.read_job() : -1;
       platform::HideWaitBox();
       load_channel_rows();
-    } else {
-      platform::HideWaitBox();
     }
-    if (done == 0) {
-      result = 0;
-      break;
-    }
-  }
-
-  platform::FreeList();
-  platform::PopList();
-  forms::PopHelp();
-  platform::ResumeWindow();
+    if (done == 0) result = 0;
+    return done != 0;
+  });
   return result;
 }
 

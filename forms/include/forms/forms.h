@@ -279,6 +279,26 @@ int DefineField(FieldRecord& field, uint8_t type, uint16_t state, uint16_t optio
                 uint8_t width, int16_t validate_callback, int16_t enter_callback);
 // Does not close the form's window: the caller closes it first.
 void DestroyForm(FormRecord* form);
+
+// A dialog of one field that owns its value: the field's label at row 1,
+// column 3 and its value at row 1, column 13, no default help topic.
+struct DialogField {
+  uint8_t type;   // FIELD_*
+  int16_t help;   // the field's help topic, -1 none
+  uint8_t width;  // of the value
+  // The type's define operation on the field: 0, or 256 without memory.
+  std::function<int(FieldRecord&)> define;
+};
+// Where the dialog stands and how it is framed: centred, 3 rows by 25
+// columns, unless told otherwise.
+struct DialogPlacement {
+  uint8_t row = 0, col = 0;  // as CreateForm takes them
+  uint8_t width = 25;
+  uint8_t border = platform::BORDER_DEFAULT;
+};
+// Null when memory runs out; nothing of the dialog then stays allocated.
+FormRecord* CreateOneFieldDialog(int16_t title, int16_t label, const DialogField& field,
+                                 const DialogPlacement& placement = {});
 platform::WindowHandle OpenFormWindow(FormRecord& form);
 void RedrawForm(bool update);
 void DrawField(FieldRecord& field, const std::string& text);

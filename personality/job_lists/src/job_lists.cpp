@@ -224,16 +224,12 @@ bool is_empty_job_directory(const std::string& jobs, const std::string& name) {
 
 forms::FormRecord* build_job_name_dialog(const JobNameDialog& texts) {
   static const std::string BLANK_NAME(JOB_NAME_LENGTH, ' ');
-  forms::FormRecord* form = forms::CreateForm(texts.title, 0, 0, 3, 25, platform::BORDER_DEFAULT, 1, 0, 0, -1);
-  if (!form) return nullptr;
-  forms::FieldRecord& field = form->fields[0];
-  if (forms::DefineField(field, forms::FIELD_MASKED, forms::FIELD_STATE_OWNS_VALUE, 0, texts.help_topic, 1, 3,
-                         texts.label, 1, 13, 9, -1, -1) != 0 ||
-      forms::DefineMaskedField(field, &BLANK_NAME, "CCCCCCCC", BLANK_NAME, -1) != 0) {
-    forms::DestroyForm(form);
-    return nullptr;
-  }
-  return form;
+  static const std::string NAME_MASK(JOB_NAME_LENGTH, 'C');  // letters and digits, upper-cased
+  constexpr uint8_t NAME_WIDTH = 9;
+  const forms::DialogField name{forms::FIELD_MASKED, texts.help_topic, NAME_WIDTH, [](forms::FieldRecord& field) {
+    return forms::DefineMaskedField(field, &BLANK_NAME, NAME_MASK, BLANK_NAME, -1);
+  }};
+  return forms::CreateOneFieldDialog(texts.title, texts.label, name);
 }
 
 std::string typed_job_name(forms::FieldRecord& field) {

@@ -79,7 +79,7 @@ int16_t edit_dialog_form(FormRecord& form, uint16_t run_flags) {
     for (;;) {
       result = DIALOG_AGAIN;
       settle_on_usable_field(form);
-      if (previous != form.current) paint_field_value(form, previous, 0);
+      if (previous != form.current) paint_field_value(form, previous, platform::CLASS_VALUE);
       FieldRecord* field = form.current < form.fields.size() ? &form.fields[form.current] : nullptr;
       if (field) {
         forms::SetHelp(field->help != -1 ? field->help : form.help);
@@ -87,7 +87,7 @@ int16_t edit_dialog_form(FormRecord& form, uint16_t run_flags) {
           cb->enter(*field);
       }
       if (field && !(field->options & forms::FIELD_OPT_EDIT_ON_ENTRY)) {
-        paint_field_value(form, form.current, 2);
+        paint_field_value(form, form.current, platform::CLASS_HIGHLIGHT);
         platform::UpdateWindow(form.window);
       }
 

@@ -156,7 +156,7 @@ void enter_current_field(FormRecord& form, FieldRecord* field, bool all_skipped,
       cb->enter(*field);
   }
   if (field && !all_skipped && !on_entry) {
-    paint_field_value(form, form.current, 2);
+    paint_field_value(form, form.current, platform::CLASS_HIGHLIGHT);
     platform::UpdateWindow(form.window);
   }
 }
@@ -212,7 +212,7 @@ uint16_t edit_form(FormRecord& form, uint16_t run_flags, const EditorConfig& con
   for (;;) {
     exit_flags &= EXIT_LEFT_ANYWAY;
     settle_on_usable_field(form);
-    if (previous != form.current) paint_field_value(form, previous, 0);
+    if (previous != form.current) paint_field_value(form, previous, platform::CLASS_VALUE);
     FieldRecord* field = form.current < form.fields.size() ? &form.fields[form.current] : nullptr;
     enter_current_field(form, field, all_skipped, work);
     Key key = platform::GetKey();

@@ -36,17 +36,18 @@ void ignore_field_callback() {}
 void show_status_line(int row, int alignment, int16_t message,
                       std::initializer_list<platform::MsgArg> args) {
   int former = platform::GetPalette();
-  platform::SelectPalette(0);
+  platform::SelectPalette(platform::PALETTE_PLAIN);
   const int cols = platform::SCREEN_COLS;
   if (alignment == 0) {
-    platform::FillScreenArea(row, 2, 1, 38, ' ', 2);
+    platform::FillScreenArea(row, 2, 1, 38, ' ', platform::CLASS_HIGHLIGHT);
   } else if (alignment == 2) {
-    platform::FillScreenArea(row, cols - 40, 1, 38, ' ', 2);
+    platform::FillScreenArea(row, cols - 40, 1, 38, ' ', platform::CLASS_HIGHLIGHT);
   } else if (message == -1) {
     platform::FillScreenAreaAttr(row, 0, 1, cols, platform::BackgroundChar(),
-                                 platform::PaletteAttr(0, 1), 0);
+                                 platform::PaletteAttr(platform::CLASS_VALUE, platform::PALETTE_FORMS),
+                                 platform::CLASS_VALUE);
   } else {
-    platform::FillScreenArea(row, 0, 1, cols, ' ', 2);
+    platform::FillScreenArea(row, 0, 1, cols, ' ', platform::CLASS_HIGHLIGHT);
   }
   if (message == -1) {
     platform::SelectPalette(former);
@@ -65,7 +66,7 @@ void show_status_line(int row, int alignment, int16_t message,
                                 std::span<const platform::MsgArg>(args.begin(), args.size()));
   int len = static_cast<int>(text.size());
   int col = alignment == 0 ? 2 : alignment == 2 ? cols - len - 2 : (cols - len) / 2;
-  platform::PutScreenText(row, col, text, 2);
+  platform::PutScreenText(row, col, text, platform::CLASS_HIGHLIGHT);
   platform::SelectPalette(former);
 }
 
