@@ -9,10 +9,6 @@ namespace {
 
 constexpr uint8_t NO_VALUE = 0xFF;
 
-constexpr size_t tech_width(const KeyRow& row) {
-  return row.coding == TechCoding::TWO_DIGITS || row.coding == TechCoding::BAND ? 2 : 1;
-}
-
 // --- What makes a wrong row fail the build ------------------------------------------
 
 // The nibbles of bytes 0 to 9 in order, each held by one row: a row in the
@@ -60,6 +56,20 @@ constexpr bool rows_values_fit() {
   return true;
 }
 
+// Every option offered has its value, and one at least is more than a
+// place held open.
+constexpr bool options_fit(const KeyRow& row) {
+  const unsigned all = (1u << row.options) - 1;
+  return row.options >= 1 && row.options <= value_count(row) && (row.not_available & ~all) == 0 &&
+         row.not_available != all;
+}
+
+constexpr bool rows_options_fit() {
+  for (const KeyRow& row : CONFIG_KEY_ROWS)
+    if (!options_fit(row)) return false;
+  return true;
+}
+
 // A band byte names one band, and none is the byte of no band.
 constexpr bool band_bytes_distinct() {
   for (size_t i = 0; i < std::size(BAND_CODES); ++i) {
@@ -79,6 +89,7 @@ constexpr bool rows_fill_the_tech_code() {
 static_assert(rows_fill_the_key_in_order(), "the rows hold bytes 0 to 9, nibble by nibble, in key order");
 static_assert(rows_hold_each_question_once());
 static_assert(rows_values_fit());
+static_assert(rows_options_fit(), "a row offers options it has values for");
 static_assert(band_bytes_distinct());
 static_assert(rows_fill_the_tech_code(), "the rows fill every place of the TechCode but its last");
 
@@ -118,6 +129,16 @@ std::optional<uint8_t> option_of_value(const KeyRow& row, uint8_t value) {
   }
   if (value < row.base || value > row.high) return std::nullopt;
   return static_cast<uint8_t>(value - row.base);
+}
+
+// An option the questionnaire offers, not one that holds its place open.
+bool is_offered(const KeyRow& row, std::optional<uint8_t> option) {
+  return option && *option < row.options && (row.not_available >> *option & 1u) == 0;
+}
+
+std::optional<uint8_t> digit_value(char c) {
+  if (c < '0' || c > '9') return std::nullopt;
+  return static_cast<uint8_t>(c - '0');
 }
 
 // The row's characters at `at`; a value outside the row's leaves them '?'.
@@ -168,6 +189,40 @@ std::string tech_code_of_key(const ConfigKey& key, const std::function<bool(Ques
   }
   code[TECH_CODE_LENGTH - 1] = '0';
   return code;
+}
+
+std::optional<uint8_t> option_in_tech_code(std::string_view tech_code, QuestionField f) {
+  const KeyRow* row = key_row_of(f);
+  const TechPlace place = tech_place(f);
+  if (!row || place.at + place.width > tech_code.size()) return std::nullopt;
+  const std::string_view characters = tech_code.substr(place.at, place.width);
+  switch (row->coding) {
+    case TechCoding::DIGIT:
+      if (const std::optional<uint8_t> value = digit_value(characters[0])) return option_of_value(*row, *value);
+      return std::nullopt;
+    case TechCoding::TWO_DIGITS: {
+      const std::optional<uint8_t> high = digit_value(characters[0]), low = digit_value(characters[1]);
+      if (!high || !low) return std::nullopt;
+      return option_of_value(*row, static_cast<uint8_t>(*high << 4 | *low));
+    }
+    case TechCoding::LETTER: {
+      const size_t letter = std::string_view(SPACING_LETTERS).find(characters[0]);
+      if (letter == std::string_view::npos) return std::nullopt;
+      return static_cast<uint8_t>(letter);
+    }
+    case TechCoding::BAND:
+      for (size_t band = 0; band < std::size(BAND_CODES); ++band)
+        if (characters == BAND_CODES[band].code) return static_cast<uint8_t>(band);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> find_byte_no_answer_gives(const ConfigKey& key) {
+  for (const KeyRow& row : CONFIG_KEY_ROWS)
+    if (!is_offered(row, option_of_value(row, value_in(key, row)))) return row.byte;
+  if (key[CONFIG_KEY_SIZE - 1] != 0) return CONFIG_KEY_SIZE - 1;
+  return std::nullopt;
 }
 
 }  // namespace hwselect

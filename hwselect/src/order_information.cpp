@@ -1,10 +1,13 @@
 #include "hwselect/order_information.h"
 
+#include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "catalogue/hwselect.h"
 #include "forms/messages.h"
+#include "hwselect/config_key.h"
 #include "hwselect/questionnaire.h"
 #include "hwselect/selector_printer.h"
 #include "personality/image.h"
@@ -24,58 +27,37 @@ constexpr size_t LABEL_WIDTH = 25;
 
 // --- The order information's lines ----------------------------------------------------
 
-// The text of one TechCode character (or band pair) on its line.
-struct ValueText {
-  const char* code;
-  const char* text;
-};
-using Values = std::span<const ValueText>;
+// The texts of a question's options on its line, in option order: the
+// option whose characters the TechCode holds gives its text.
+using Values = std::span<const char* const>;
 
-constexpr ValueText SPACINGS[] = {
-    {"S", "12.5 kHz (S)"}, {"R", "20.0 kHz (R)"}, {"V", "25.0 kHz (V)"}, {"X", "30.0 kHz (X)"}};
-constexpr ValueText STABILITIES[] = {
-    {"1", " 5.0 ppm, -10 to +60 deg C"},           {"2", " 2.5 ppm, -10 to +60 deg C (TCXO)"},
-    {"3", "10.0 ppm, -10 to +60 deg C"},           {"4", " 2.5 ppm, -30 to +60 deg C (TCXO)"},
-    {"5", " 5.0 ppm, -30 to +60 deg C (XTAL HTR)"}, {"6", "10.0 ppm, -30 to +60 deg C (XTAL HTR)"}};
-constexpr ValueText CTCSS_TEXTS[] = {{"0", "Not fitted"},
-                                     {"1", "Encode Only"},
-                                     {"2", "Encode/Decode"},
-                                     {"3", "Encode/Decode with 180 deg. RTB"},
-                                     {"4", "Encode/Decode with 120 deg. RTB"}};
-constexpr ValueText SELCALL_TEXTS[] = {{"0", "Not fitted"},
-                                       {"1", "Standard Encode Only"},
-                                       {"2", "Standard Encode/Decode"},
-                                       {"3", "High Performance Encode/Decode"}};
-constexpr ValueText RF_POWERS[] = {{"1", "1 - 25 Watts VHF"},  {"2", "1 - 25 Watts UHF"},  {"3", "1 - 6 Watts UHF"},
-                                   {"4", "10 - 40 Watts VHF"}, {"5", "10 - 40 Watts UHF"}, {"6", "1 - 6 Watts VHF"}};
-constexpr ValueText FITTED[] = {{"0", "Not Fitted"}, {"1", "Fitted"}};
+constexpr const char* SPACINGS[] = {"12.5 kHz (S)", "20.0 kHz (R)", "25.0 kHz (V)", "30.0 kHz (X)"};
+constexpr const char* STABILITIES[] = {
+    " 5.0 ppm, -10 to +60 deg C",           " 2.5 ppm, -10 to +60 deg C (TCXO)",
+    "10.0 ppm, -10 to +60 deg C",           " 2.5 ppm, -30 to +60 deg C (TCXO)",
+    " 5.0 ppm, -30 to +60 deg C (XTAL HTR)", "10.0 ppm, -30 to +60 deg C (XTAL HTR)"};
+constexpr const char* CTCSS_TEXTS[] = {"Not fitted", "Encode Only", "Encode/Decode", "Encode/Decode with 180 deg. RTB",
+                                       "Encode/Decode with 120 deg. RTB"};
+constexpr const char* SELCALL_TEXTS[] = {"Not fitted", "Standard Encode Only", "Standard Encode/Decode",
+                                         "High Performance Encode/Decode"};
+constexpr const char* RF_POWERS[] = {"1 - 25 Watts VHF",  "1 - 25 Watts UHF",  "1 - 6 Watts UHF",
+                                     "10 - 40 Watts VHF", "10 - 40 Watts UHF", "1 - 6 Watts VHF"};
+constexpr const char* FITTED[] = {"Not Fitted", "Fitted"};
 // The printout spells it as the questionnaire does.
-constexpr ValueText SYSTEMS_PRINTED[] = {{"0", "Not fitted"}, {"1", "Fitted"}};
-constexpr ValueText INSTALLATIONS[] = {{"0", "No Installation Kit"},
-                                       {"1", "Standard Swivel Bracket"},
-                                       {"2", "In-Dash Mounting"},
-                                       {"3", "Fitted into Mains PSU"}};
-constexpr ValueText MICROPHONES[] = {{"0", "Not Required"},
-                                     {"1", "Standard Fist Microphone"},
-                                     {"2", "Standard Stick Microphone"},
-                                     {"3", "Standard DTMF Microphone"}};
-constexpr ValueText SPEAKERS[] = {{"0", "Not Required"}, {"1", "Standard"}, {"2", "Compact"}};
-constexpr ValueText LABELS[] = {{"0", "Orthen Label"}, {"1", "No Brand Label"}};
-constexpr ValueText POWER_SWITCHES[] = {{"0", "Standard Connection"}, {"1", "Bypassed for Alarm Feature"}};
-constexpr ValueText MUTES[] = {{"0", "Variable"}, {"1", "Fixed"}};
-constexpr ValueText VERSIONS[] = {{"1", "WQ53010 "}, {"2", "WQ53020 "}};
-constexpr ValueText CONTROL_HEADS[] = {{"1", "Local Control."}};
-constexpr ValueText BAND_RANGES[] = {{"E0", "(68-88 MHz)"},   {"B0", "(132-156 MHz)"}, {"A9", "(146-174 MHz)"},
-                                     {"K1", "(174-208 MHz)"}, {"K2", "(192-225 MHz)"}, {"TM", "(400-440 MHz)"},
-                                     {"T4", "(425-450 MHz)"}, {"U0", "(440-470 MHz)"}, {"W1", "(470-500 MHz)"},
-                                     {"W4", "(500-520 MHz)"}};
-// Country characters to the message of the country's name.
-struct CountryName {
-  const char* code;
-  int16_t message;
-};
-constexpr CountryName COUNTRIES[] = {{"00", 136}, {"01", 126}, {"02", 127}, {"03", 128},
-                                     {"04", 129}, {"05", 138}, {"06", 139}};
+constexpr const char* SYSTEMS_PRINTED[] = {"Not fitted", "Fitted"};
+constexpr const char* INSTALLATIONS[] = {"No Installation Kit", "Standard Swivel Bracket", "In-Dash Mounting",
+                                         "Fitted into Mains PSU"};
+constexpr const char* MICROPHONES[] = {"Not Required", "Standard Fist Microphone", "Standard Stick Microphone",
+                                       "Standard DTMF Microphone"};
+constexpr const char* SPEAKERS[] = {"Not Required", "Standard", "Compact"};
+constexpr const char* LABELS[] = {"Orthen Label", "No Brand Label"};
+constexpr const char* POWER_SWITCHES[] = {"Standard Connection", "Bypassed for Alarm Feature"};
+constexpr const char* MUTES[] = {"Variable", "Fixed"};
+constexpr const char* VERSIONS[] = {"WQ53010 ", "WQ53020 "};
+constexpr const char* CONTROL_HEADS[] = {"Local Control."};
+constexpr const char* BAND_RANGES[] = {"(68-88 MHz)",   "(132-156 MHz)", "(146-174 MHz)", "(174-208 MHz)",
+                                       "(192-225 MHz)", "(400-440 MHz)", "(425-450 MHz)", "(440-470 MHz)",
+                                       "(470-500 MHz)", "(500-520 MHz)"};
 
 enum class Copy { TextFile, Printout };
 
@@ -86,18 +68,20 @@ enum class LineKind {
   Configuration,  // the version's model, then the control head
   Country,        // printout only
   Band,           // the band letters; the printout adds their range
-  Value,          // the text of the TechCode character at `position`
+  Value,          // the text of the answer to `question`
 };
 
 struct OrderLine {
   LineKind kind;
   const char* text;  // the label, padded when printed
-  size_t position = 0;
+  QuestionField question = QuestionField::COUNT;
   Values values = {};
   Values printed_values = {};  // where the printout's texts differ
 };
 
-const OrderLine ORDER_LINES[] = {
+using F = QuestionField;
+
+constexpr OrderLine ORDER_LINES[] = {
     {LineKind::Fixed, "WQ530 Mobile Order Information."},
     {LineKind::Fixed, "-------------------------------"},
     {LineKind::Fixed, ""},
@@ -109,24 +93,24 @@ const OrderLine ORDER_LINES[] = {
     {LineKind::Fixed, ""},
     {LineKind::Configuration, "Mobile Configuration"},
     {LineKind::Country, nullptr},
-    {LineKind::Band, "Frequency Band", 3},
-    {LineKind::Value, "Channel Spacing", 2, SPACINGS},
-    {LineKind::Value, "Frequency Stability", 5, STABILITIES},
-    {LineKind::Value, "CTCSS Signalling", 9, CTCSS_TEXTS},
-    {LineKind::Value, "Selcall Signalling", 10, SELCALL_TEXTS},
-    {LineKind::Value, "RF Power", 6, RF_POWERS},
-    {LineKind::Value, "Noise Blanker", 14, FITTED},
+    {LineKind::Band, "Frequency Band", F::BAND, {}, BAND_RANGES},
+    {LineKind::Value, "Channel Spacing", F::SPACING, SPACINGS},
+    {LineKind::Value, "Frequency Stability", F::STABILITY, STABILITIES},
+    {LineKind::Value, "CTCSS Signalling", F::CTCSS, CTCSS_TEXTS},
+    {LineKind::Value, "Selcall Signalling", F::SELCALL, SELCALL_TEXTS},
+    {LineKind::Value, "RF Power", F::RF_POWER, RF_POWERS},
+    {LineKind::Value, "Noise Blanker", F::NOISE_BLANKER, FITTED},
     {LineKind::Fixed, ""},
     {LineKind::Fixed, "Ancilliary Hardware Options"},
     {LineKind::Fixed, "-----------------------------"},
     {LineKind::Fixed, ""},
-    {LineKind::Value, "Installation type", 11, INSTALLATIONS},
-    {LineKind::Value, "Microphone type", 12, MICROPHONES},
-    {LineKind::Value, "Speaker type", 13, SPEAKERS},
-    {LineKind::Value, "Equipment Label", 15, LABELS},
-    {LineKind::Value, "Power Switch", 16, POWER_SWITCHES},
-    {LineKind::Value, "Systems", 17, FITTED, SYSTEMS_PRINTED},
-    {LineKind::Value, "Mute", 18, MUTES},
+    {LineKind::Value, "Installation type", F::INSTALLATION_KIT, INSTALLATIONS},
+    {LineKind::Value, "Microphone type", F::MICROPHONE, MICROPHONES},
+    {LineKind::Value, "Speaker type", F::SPEAKER, SPEAKERS},
+    {LineKind::Value, "Equipment Label", F::EQUIPMENT_LABEL, LABELS},
+    {LineKind::Value, "Power Switch", F::POWER_SWITCH, POWER_SWITCHES},
+    {LineKind::Value, "Systems", F::SYSTEMS, FITTED, SYSTEMS_PRINTED},
+    {LineKind::Value, "Mute", F::MUTE, MUTES},
 };
 
 std::string label(const char* text) {
@@ -135,24 +119,43 @@ std::string label(const char* text) {
   return s + ": ";
 }
 
-// The TechCode characters from `position`, `n` of them; blanks past its end.
-std::string code_at(std::string_view tech_code, size_t position, size_t n) {
-  std::string s(n, ' ');
-  for (size_t i = 0; i < n; ++i)
-    if (position + i < tech_code.size()) s[i] = tech_code[position + i];
+// Each line has a text for every option it can be given, and no more
+// than its question's key row has values for.
+constexpr bool values_fit(const OrderLine& line) {
+  const KeyRow* row = key_row_of(line.question);
+  if (!row) return line.values.empty() && line.printed_values.empty();
+  return line.values.size() <= value_count(*row) && line.printed_values.size() <= value_count(*row);
+}
+
+constexpr bool lines_fit() {
+  for (const OrderLine& line : ORDER_LINES)
+    if (!values_fit(line)) return false;
+  return true;
+}
+static_assert(lines_fit(), "no line has texts past its question's values");
+static_assert(std::size(VERSIONS) <= value_count(*key_row_of(F::VERSION)) &&
+              std::size(CONTROL_HEADS) <= value_count(*key_row_of(F::CONTROL_HEAD)));
+
+// The TechCode characters of a question; blanks past its end.
+std::string characters_of(std::string_view tech_code, QuestionField f) {
+  const TechPlace place = tech_place(f);
+  std::string s(place.width, ' ');
+  for (size_t i = 0; i < place.width; ++i)
+    if (place.at + i < tech_code.size()) s[i] = tech_code[place.at + i];
   return s;
 }
 
-// A value's text and its line end; a code outside the table adds neither,
+// The text of the question's answer in the TechCode; null when its
+// characters are no option's or the option has no text there.
+const char* value_text(Values values, std::string_view tech_code, QuestionField f) {
+  const std::optional<uint8_t> option = option_in_tech_code(tech_code, f);
+  return option && *option < values.size() ? values[*option] : nullptr;
+}
+
+// A value's text and its line end; an answer without a text adds neither,
 // so that line runs on into the next.
-void append_value(std::string& out, Values values, const std::string& code) {
-  for (const ValueText& v : values) {
-    if (code == v.code) {
-      out += v.text;
-      out += '\n';
-      return;
-    }
-  }
+void append_value(std::string& out, Values values, std::string_view tech_code, QuestionField f) {
+  if (const char* text = value_text(values, tech_code, f)) out += std::string(text) + '\n';
 }
 
 std::string serial_digits(uint32_t serial) { return platform::FormatText("%05lu", {static_cast<unsigned long>(serial)}); }
@@ -169,7 +172,7 @@ std::string order_text(Copy copy, std::string_view tech_code, uint32_t serial, b
       case LineKind::HardwareCode:
         out += label(line.text);
         if (copy == Copy::TextFile)
-          out += platform::FormatText("%02x", {p[0]}) + code_at(tech_code, 0, 2) +
+          out += platform::FormatText("%02x", {p[0]}) + characters_of(tech_code, F::COUNTRY) +
                  platform::FormatText(" %02x%01x ", {p[2], p[3]}) + serial_digits(serial);
         else if (!found) out += INVALID_CONFIGURATION;
         else out += platform::FormatText("%02x%02X %02x%01x ", {p[0], p[1], p[2], p[3]}) + serial_digits(serial);
@@ -179,32 +182,31 @@ std::string order_text(Copy copy, std::string_view tech_code, uint32_t serial, b
         out += label(line.text) + (copy == Copy::Printout && !found ? INVALID_CONFIGURATION : std::string(tech_code));
         out += '\n';
         break;
-      case LineKind::Configuration: {
+      case LineKind::Configuration:
         out += label(line.text);
-        for (const ValueText& v : VERSIONS)
-          if (code_at(tech_code, 8, 1) == v.code) out += v.text;
-        append_value(out, CONTROL_HEADS, code_at(tech_code, 7, 1));
+        if (const char* model = value_text(VERSIONS, tech_code, F::VERSION)) out += model;
+        append_value(out, CONTROL_HEADS, tech_code, F::CONTROL_HEAD);
         break;
-      }
       case LineKind::Country:
         if (copy != Copy::Printout) break;
         out += std::string(forms::GetMessage(MSG_MARKETING_COUNTRY)) + "   : ";
-        for (const CountryName& c : COUNTRIES)
-          if (code_at(tech_code, 0, 2) == c.code) out += std::string(forms::GetMessage(c.message)) + "\n";
+        if (const std::optional<uint8_t> country = option_in_tech_code(tech_code, F::COUNTRY))
+          if (const std::optional<int16_t> name = option_message(F::COUNTRY, *country))
+            out += std::string(forms::GetMessage(*name)) + "\n";
         break;
       case LineKind::Band:
-        out += label(line.text) + code_at(tech_code, line.position, 2);
+        out += label(line.text) + characters_of(tech_code, line.question);
         if (copy == Copy::TextFile) {
           out += '\n';
         } else {
           out += ' ';
-          append_value(out, BAND_RANGES, code_at(tech_code, line.position, 2));
+          append_value(out, line.printed_values, tech_code, line.question);
         }
         break;
       case LineKind::Value:
         out += label(line.text);
         append_value(out, copy == Copy::Printout && !line.printed_values.empty() ? line.printed_values : line.values,
-                     code_at(tech_code, line.position, 1));
+                     tech_code, line.question);
         break;
     }
   }

@@ -110,15 +110,16 @@ static_assert(std::size(ROWS) == QUESTION_FIELD_COUNT && forms::table::rows_in_o
               "every row of the questionnaire stands at its field's index");
 static_assert(forms::table::lists_fit(ROWS, LIST_COUNT));
 
-// Every option of a question in the key has its value there.
+// The key table offers the options of each question's list (and so has a
+// value for every one of them).
 constexpr bool key_holds_every_option() {
   for (const KeyRow& row : CONFIG_KEY_ROWS) {
     const List* list = std::get_if<List>(&ROWS[field_index(row.field)].data);
-    if (!list || LISTS[list->list].items.size() > value_count(row)) return false;
+    if (!list || LISTS[list->list].items.size() != row.options) return false;
   }
   return true;
 }
-static_assert(key_holds_every_option(), "a key row has a value for every option of its question");
+static_assert(key_holds_every_option(), "a key row offers as many options as its question's list");
 
 bool blank(F f) {
   const forms::FieldRecord* field = question_field(f);
@@ -147,6 +148,13 @@ forms::FieldRecord* question_field(QuestionField f) {
 
 forms::FormRecord* build_questionnaire_form() {
   return forms::table::build_form({MSG_FORM_TITLE, ROWS, LISTS}, forms::table::FULL_FEATURE_LEVEL);
+}
+
+std::optional<int16_t> option_message(QuestionField f, size_t option) {
+  if (field_index(f) >= QUESTION_FIELD_COUNT) return std::nullopt;
+  const List* list = std::get_if<List>(&ROWS[field_index(f)].data);
+  if (!list || option >= LISTS[list->list].items.size()) return std::nullopt;
+  return LISTS[list->list].items[option];
 }
 
 void build_config_key(ConfigKey& key) {

@@ -26,23 +26,18 @@ std::string Snapshot::BoxWords(std::string_view first_words) const {
   const size_t right = Row(top).find(frame, text_col);
   std::string words;
   for (int r = top; r < platform::SCREEN_ROWS && Row(r)[text_col - 2] == frame; ++r) {
-    std::istringstream row(Row(r).substr(text_col, right - text_col));
-    for (std::string word; row >> word;) words += (words.empty() ? "" : " ") + word;
+    const std::string row = Words(Row(r).substr(text_col, right - text_col));
+    if (!row.empty()) words += (words.empty() ? "" : " ") + row;
   }
   return words;
 }
 
-namespace {
-
-// Words of a piece of a row, blanks closed up.
-std::string words_of(const std::string& text) {
-  std::istringstream in(text);
+std::string Words(std::string_view text) {
+  std::istringstream in{std::string(text)};
   std::string words;
   for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
   return words;
 }
-
-}  // namespace
 
 std::map<std::string, std::string> KeysListLines(const std::vector<Snapshot>& pages) {
   // The columns of the list: what the key is, its name, what it does.
@@ -56,9 +51,9 @@ std::map<std::string, std::string> KeysListLines(const std::vector<Snapshot>& pa
     for (int r = heading + 1; r < platform::SCREEN_ROWS; ++r) {
       const std::string& row = page.Row(r);
       if (row.size() < left + TEXT_COLUMN + 1) continue;
-      const std::string name = words_of(row.substr(left + NAME_COLUMN, TEXT_COLUMN - NAME_COLUMN));
-      const std::string what = words_of(row.substr(left, NAME_COLUMN));
-      const std::string does = words_of(row.substr(left + TEXT_COLUMN, 38));
+      const std::string name = Words(row.substr(left + NAME_COLUMN, TEXT_COLUMN - NAME_COLUMN));
+      const std::string what = Words(row.substr(left, NAME_COLUMN));
+      const std::string does = Words(row.substr(left + TEXT_COLUMN, 38));
       if (name.empty()) {
         if (!last.empty() && what.empty() && !does.empty()) lines[last] += " " + does;
         continue;

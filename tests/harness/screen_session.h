@@ -36,6 +36,9 @@ struct Snapshot {
 
 Snapshot TakeSnapshot(const platform::ScreenBuffer& screen, int beeps = 0);
 
+// The words of a text, blanks closed up to one.
+std::string Words(std::string_view text);
+
 // The lines of the help's list of keys on the snapshots of its pages, by
 // key name: "what it is | what it does", blanks closed up.
 std::map<std::string, std::string> KeysListLines(const std::vector<Snapshot>& pages);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "hwselect/code_files.h"
 #include "platform/dos.h"
 #include "program_runner.h"
+#include "save_faults.h"
 
 namespace {
 
@@ -416,24 +418,19 @@ TEST_F(StoreCodes, ARecordGoesAfterTheKeysNotAboveIt) {
 // nothing beside them. Over two old files the renames go: hware20.dta to
 // its backup, the new one into its place, the same for hware12.dta.
 TEST_F(StoreCodes, AFailedSaveKeepsTheOldFiles) {
-  struct Failure {
-    const char* name;
-    dos::FaultPoint point;
-    int nth;  // the call of that kind that fails
+  using dos::FaultPoint;
+  const harness::SaveFault failures[] = {
+      {"first write", FaultPoint::Write, ENOSPC, 1},          {"second write", FaultPoint::Write, ENOSPC, 2},
+      {"sync", FaultPoint::Commit, ENOSPC, 1},                {"second file not made", FaultPoint::Create, ENOSPC, 2},
+      {"journal not made", FaultPoint::Create, ENOSPC, 3},    {"first rename", FaultPoint::Rename, ENOSPC, 1},
+      {"second rename", FaultPoint::Rename, ENOSPC, 2},       {"third rename", FaultPoint::Rename, ENOSPC, 3},
+      {"fourth rename", FaultPoint::Rename, ENOSPC, 4},       {"journal not deleted", FaultPoint::Delete, ENOSPC, 1},
   };
-  const Failure failures[] = {
-      {"first write", dos::FaultPoint::Write, 1},    {"second write", dos::FaultPoint::Write, 2},
-      {"sync", dos::FaultPoint::Commit, 1},          {"second file not made", dos::FaultPoint::Create, 2},
-      {"journal not made", dos::FaultPoint::Create, 3}, {"first rename", dos::FaultPoint::Rename, 1},
-      {"second rename", dos::FaultPoint::Rename, 2}, {"third rename", dos::FaultPoint::Rename, 3},
-      {"fourth rename", dos::FaultPoint::Rename, 4}, {"journal not deleted", dos::FaultPoint::Delete, 1},
-  };
-  for (const Failure& f : failures) {
+  for (const harness::SaveFault& f : failures) {
     SCOPED_TRACE(f.name);
     WriteBoth(SMALL);
     const Bytes codes = Read(CODE_FILE), configs = Read(CONFIG_FILE);
-    int seen = 0;
-    dos::SetFaultInjection([&](dos::FaultPoint p) { return p == f.point && ++seen == f.nth ? 28 : 0; });
+    harness::InjectSaveFault(f);
     EXPECT_EQ(store_hardware_code(HardwareCode::FromSerial(7), FIRST_ANSWERS), 1);
     dos::SetFaultInjection({});
     EXPECT_EQ(Read(CODE_FILE), codes);
@@ -450,20 +447,31 @@ TEST_F(StoreCodes, AStoreKilledAtAnyMomentLeavesBothFilesOldOrBothNew) {
   ASSERT_EQ(store_hardware_code(HardwareCode::FromSerial(777), FIRST_ANSWERS), 0);
   const Bytes new_codes = Read(CODE_FILE), new_configs = Read(CONFIG_FILE);
   int kills = 0;
+  bool saw_old = false, saw_new = false;
   for (int operation = 1;; ++operation) {
     SCOPED_TRACE("killed before operation " + std::to_string(operation));
     WriteBoth(SMALL);
-    if (!harness::RunKilledBefore(operation, [] { store_hardware_code(HardwareCode::FromSerial(777), FIRST_ANSWERS); }))
+    if (!harness::RunKilledBefore(operation, [] { store_hardware_code(HardwareCode::FromSerial(777), FIRST_ANSWERS); })) {
+      // The run that ends before its kill stores the new pair.
+      EXPECT_EQ(Read(CODE_FILE), new_codes);
+      EXPECT_EQ(Read(CONFIG_FILE), new_configs);
       break;
+    }
     ++kills;
     settle_code_files();
     const bool old_pair = Read(CODE_FILE) == old_codes && Read(CONFIG_FILE) == old_configs;
     const bool new_pair = Read(CODE_FILE) == new_codes && Read(CONFIG_FILE) == new_configs;
     EXPECT_TRUE(old_pair || new_pair);
+    saw_old = saw_old || old_pair;
+    saw_new = saw_new || new_pair;
     EXPECT_EQ(Listing(), (std::vector<std::string>{"hware12.dta", "hware20.dta"}));
     ASSERT_LT(operation, 300);
   }
   EXPECT_GE(kills, 10);
+  // Killed once the journal is gone, the store has put the new pair in
+  // place; killed before, the settle puts the old pair back.
+  EXPECT_TRUE(saw_old);
+  EXPECT_TRUE(saw_new);
 }
 
 TEST_F(StoreCodes, AnUndoThatCannotFinishIsFinishedByTheNextSettle) {

@@ -490,7 +490,7 @@ TEST_P(FailedWrites, OfANewJobLeaveNoDirectory) {
   const int16_t result = write_job("AB");
   dos::SetFaultInjection(nullptr);
   // A new job makes no backups: the later renames are never reached.
-  if (GetParam().point == dos::FaultPoint::Rename && GetParam().nth > 3) {
+  if (!harness::NewSetReaches(GetParam())) {
     EXPECT_EQ(result, 0);
     return;
   }
@@ -499,21 +499,15 @@ TEST_P(FailedWrites, OfANewJobLeaveNoDirectory) {
   EXPECT_TRUE(any_shown(testsel::LibraryText(platform::LIB_JOB_NOT_WRITTEN).substr(0, 20))) << dumps();
 }
 
-// Over an old job the renames go: HWR to its backup, the new HWR into its
-// place, and the same for the NUM and the SA.
+// Any call of a kind failing, then each step of saving the job's three
+// files (the HWR, the NUM and the SA) as one.
 INSTANTIATE_TEST_SUITE_P(Faults, FailedWrites,
                          ::testing::Values(SaveFault{"FullDisk", dos::FaultPoint::Write, ENOSPC},
                                            SaveFault{"CreateRefused", dos::FaultPoint::Create, EACCES},
                                            SaveFault{"CommitFails", dos::FaultPoint::Commit, EIO},
-                                           SaveFault{"RenameFails", dos::FaultPoint::Rename, EIO},
-                                           SaveFault{"SecondFileNotCreated", dos::FaultPoint::Create, EACCES, 2},
-                                           SaveFault{"ThirdFileDiskFull", dos::FaultPoint::Write, ENOSPC, 3},
-                                           SaveFault{"FirstRename", dos::FaultPoint::Rename, EIO, 1},
-                                           SaveFault{"SecondRename", dos::FaultPoint::Rename, EIO, 2},
-                                           SaveFault{"ThirdRename", dos::FaultPoint::Rename, EIO, 3},
-                                           SaveFault{"FourthRename", dos::FaultPoint::Rename, EIO, 4},
-                                           SaveFault{"FifthRename", dos::FaultPoint::Rename, EIO, 5},
-                                           SaveFault{"SixthRename", dos::FaultPoint::Rename, EIO, 6}),
+                                           SaveFault{"RenameFails", dos::FaultPoint::Rename, EIO}),
+                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, FailedWrites, ::testing::ValuesIn(harness::THREE_FILE_SET_STEPS),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // "Write job" over an old job, killed before each file operation in turn:

@@ -328,13 +328,28 @@ TEST_F(OrderInformation, TechCodeOfAKeyMarksValuesOutOfRange) {
   for (const KeyCase& c : cases) EXPECT_EQ(tech_code_of_key(c.key), c.code);
 }
 
+// The key of the answers gives the answers' TechCode: GERMANY with the
+// last option of one question.
 TEST_F(OrderInformation, TechCodeOfTheAnswersKeyIsTheAnswersTechCode) {
-  for (F f : {F::COUNTRY, F::BAND, F::SPACING, F::STABILITY, F::RF_POWER, F::CTCSS, F::SELCALL, F::VERSION,
-              F::INSTALLATION_KIT, F::MICROPHONE, F::SPEAKER, F::NOISE_BLANKER, F::SYSTEMS, F::MUTE}) {
+  struct LastOptionCase {
+    F field;
+    std::string code;
+  };
+  const LastOptionCase cases[] = {
+      {F::COUNTRY, "06SE0111100000000000"},          {F::BAND, "03SW4111100000000000"},
+      {F::SPACING, "03XE0111100000000000"},          {F::STABILITY, "03SE0611100000000000"},
+      {F::RF_POWER, "03SE0161100000000000"},         {F::CTCSS, "03SE0111140000000000"},
+      {F::SELCALL, "03SE0111102000000000"},          {F::VERSION, "03SE0111200000000000"},
+      {F::INSTALLATION_KIT, "03SE0111100100000000"}, {F::MICROPHONE, "03SE0111100010000000"},
+      {F::SPEAKER, "03SE0111100001000000"},          {F::NOISE_BLANKER, "03SE0111100000100000"},
+      {F::SYSTEMS, "03SE0111100000000100"},          {F::MUTE, "03SE0111100000000010"},
+  };
+  for (const LastOptionCase& c : cases) {
     apply_config_key(GERMANY);
-    Answer(f, OptionCount(f) - 1);
-    SCOPED_TRACE(field_index(f));
-    EXPECT_EQ(tech_code_of_key(Key()), TechCode());
+    Answer(c.field, OptionCount(c.field) - 1);
+    SCOPED_TRACE(field_index(c.field));
+    EXPECT_EQ(TechCode(), c.code);
+    EXPECT_EQ(tech_code_of_key(Key()), c.code);
   }
 }
 

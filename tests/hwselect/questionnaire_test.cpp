@@ -17,6 +17,7 @@
 #include "forms/forms.h"
 #include "forms/messages.h"
 #include "hwselect/code_files.h"
+#include "hwselect/config_key.h"
 #include "hwselect/program_state.h"
 #include "personality/field_values.h"
 #include "personality/options.h"
@@ -130,6 +131,21 @@ TEST_F(Questionnaire, FormIsLaidOutAsTabled) {
   EXPECT_EQ(Field(F::COUNTRY).next, 1);
   EXPECT_EQ(Field(F::MUTE).next, 0);
   EXPECT_EQ(Field(F::COUNTRY).previous, 19);
+}
+
+// The key table holds open the places of the "Not Available" items and
+// only those, so that the code source can hold no key of them.
+TEST_F(Questionnaire, KeyTableHoldsOpenThePlacesOfTheNotAvailableItems) {
+  for (const KeyRow& row : CONFIG_KEY_ROWS) {
+    SCOPED_TRACE(field_index(row.field));
+    std::vector<bool> held_open, not_available;
+    size_t option = 0;
+    for (const platform::ListItem* item = Field(row.field).ListVal()->list.head; item; item = item->next, ++option) {
+      held_open.push_back((row.not_available >> option & 1u) != 0);
+      not_available.push_back(item->text == "Not Available");
+    }
+    EXPECT_EQ(held_open, not_available);
+  }
 }
 
 TEST_F(Questionnaire, ScreenBeforeAnyAnswerShowsLabelsAndTheTechCodeTemplate) {

@@ -12,12 +12,12 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
 #include "program_runner.h"
+#include "save_faults.h"
 
 namespace {
 
@@ -120,26 +120,18 @@ TEST_F(FileSet, ADirectoryInAFilesPlaceFailsTheSaveAndChangesNothing) {
   EXPECT_EQ(listing().size(), NAMES.size()) << dump();
 }
 
-// The n-th call at one point fails; every step of the save in turn.
-struct StepFault {
-  const char* name;
-  dos::FaultPoint point;
-  int nth;
-  int error;
-};
-void PrintTo(const StepFault& c, std::ostream* os) { *os << c.name; }
-class FailedSteps : public FileSet, public ::testing::WithParamInterface<StepFault> {};
+// Every step of the save failing in turn.
+using harness::SaveFault;
+class FailedSteps : public FileSet, public ::testing::WithParamInterface<SaveFault> {};
 
 TEST_P(FailedSteps, LeaveTheOldSetWholeAndNothingBeside) {
-  const StepFault& c = GetParam();
+  const SaveFault& c = GetParam();
   for (const bool old_set : {true, false}) {
     SCOPED_TRACE(old_set ? "over an old set" : "a new set");
-    // A new set has no backups: three renames only.
-    if (!old_set && c.point == dos::FaultPoint::Rename && c.nth > 3) continue;
+    if (!old_set && !harness::NewSetReaches(c)) continue;
     for (const std::string& n : listing()) fs::remove_all(dir.File(n));
     if (old_set) put_old();
-    auto calls = std::make_shared<int>(0);
-    dos::SetFaultInjection([c, calls](dos::FaultPoint p) { return p == c.point && ++*calls == c.nth ? c.error : 0; });
+    harness::InjectSaveFault(c);
     EXPECT_FALSE(save());
     dos::SetFaultInjection(nullptr);
     EXPECT_EQ(contents(), old_set ? all(OLD) : none()) << dump();
@@ -148,25 +140,8 @@ TEST_P(FailedSteps, LeaveTheOldSetWholeAndNothingBeside) {
   }
 }
 
-// Over an old set the renames are: HWR to its backup, the new HWR into
-// place, the same for NUM and SA. A new set has no backups to make, so
-// its first three renames are the last three here.
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FailedSteps,
-    ::testing::Values(StepFault{"FirstFileNotCreated", dos::FaultPoint::Create, 1, EACCES},
-                      StepFault{"SecondFileNotCreated", dos::FaultPoint::Create, 2, EACCES},
-                      StepFault{"ThirdFileDiskFull", dos::FaultPoint::Write, 3, ENOSPC},
-                      StepFault{"SecondFileNotSynced", dos::FaultPoint::Commit, 2, EIO},
-                      StepFault{"JournalNotCreated", dos::FaultPoint::Create, 4, EACCES},
-                      StepFault{"JournalDiskFull", dos::FaultPoint::Write, 4, ENOSPC},
-                      StepFault{"FirstRename", dos::FaultPoint::Rename, 1, EIO},
-                      StepFault{"SecondRename", dos::FaultPoint::Rename, 2, EIO},
-                      StepFault{"ThirdRename", dos::FaultPoint::Rename, 3, EIO},
-                      StepFault{"FourthRename", dos::FaultPoint::Rename, 4, EIO},
-                      StepFault{"FifthRename", dos::FaultPoint::Rename, 5, EIO},
-                      StepFault{"SixthRename", dos::FaultPoint::Rename, 6, EIO},
-                      StepFault{"JournalNotDeleted", dos::FaultPoint::Delete, 1, EIO}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSteps, ::testing::ValuesIn(harness::THREE_FILE_SET_STEPS),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FileSet, AnUndoThatFailsTooLeavesTheJournalForTheNextSettle) {
   put_old();

@@ -220,11 +220,11 @@ TEST(Window, MakeWindowSpecSetsWhatItIsGivenAndKeepsTheDefaults) {
             (std::array{1, 2, 7, 30, 5, 28}));
   EXPECT_EQ(s.border_style, BORDER_SINGLE);
   EXPECT_EQ(s.border_class, CLASS_HIGHLIGHT);
-  const WindowSpec defaults;
-  EXPECT_EQ(s.title, defaults.title);
-  EXPECT_EQ(s.title_class, defaults.title_class);
-  EXPECT_EQ((std::array{s.save_under, s.cursor, s.direct, s.hidden}),
-            (std::array{defaults.save_under, defaults.cursor, defaults.direct, defaults.hidden}));
+  // The rest as a window has them unless told: cells saved, untitled, no
+  // cursor, drawn through its buffer, shown.
+  EXPECT_EQ(s.title, "");
+  EXPECT_EQ(s.title_class, CLASS_LABEL);
+  EXPECT_EQ((std::array{s.save_under, s.cursor, s.direct, s.hidden}), (std::array{true, false, false, false}));
   const WindowSpec plain = MakeWindowSpec(0, 0, 1, 4, 1, 4);
   EXPECT_EQ(plain.border_style, BORDER_NONE);
   EXPECT_EQ(plain.border_class, CLASS_LABEL);

@@ -59,24 +59,9 @@ class ControlChecks : public testprog::RadioFormsTest {
     std::string text = Text(message);
     const size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, code);
-    std::string screen;
-    for (int row = 0; row < platform::SCREEN_ROWS; ++row) screen += s.Text(row, 0, platform::SCREEN_COLS) + '\n';
-    return Words(screen).find(Words(text)) != std::string::npos;
-  }
-  static std::string Words(const std::string& text) {
-    std::string words;
-    bool gap = false;
-    for (const char c : text) {
-      const bool printable = c > ' ' && c < 0x7F;
-      if (!printable) {
-        gap = !words.empty();
-        continue;
-      }
-      if (gap) words += ' ';
-      gap = false;
-      words += c;
-    }
-    return words;
+    // The box is found by the message's first words.
+    const std::string words = harness::Words(text);
+    return s.BoxWords(words.substr(0, 20)).find(words) != std::string::npos;
   }
   int Shows(int message) {
     std::string start = Text(message).substr(0, 40);

@@ -1,48 +1,21 @@
 #include "hardware_files.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "hwselect/config_key.h"
 #include "source_lines.h"
 
 namespace databuild {
 namespace {
 
-// The values each key byte may take, high nibble and low nibble apart
-// where the byte holds two answers ("Not Available" positions left out).
-struct KeyByteRule {
-  const char* what;
-  std::vector<uint8_t> high;  // empty: the byte is taken whole from `low`
-  std::vector<uint8_t> low;
-};
-const std::array<KeyByteRule, 11> KEY_BYTE_RULES = {{
-    {"country", {}, {0, 1, 2, 3, 4, 5, 6}},
-    {"channel spacing", {}, {1, 2, 3, 4}},
-    {"frequency band", {}, {0x20, 0x30, 0x49, 0x50, 0x54, 0x60, 0x71, 0x74}},
-    {"stability and RF power", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 6}},
-    {"control head and version", {1}, {1, 2}},
-    {"CTCSS and selcall", {0, 3, 4}, {0, 2}},
-    {"installation kit and microphone", {0, 1}, {0, 1}},
-    {"speaker and noise blanker", {0, 1}, {0, 1}},
-    {"label and power switch", {0}, {0}},
-    {"systems and mute", {0, 1}, {0, 1}},
-    {"last byte", {}, {0}},
-}};
-
-bool is_one_of(const std::vector<uint8_t>& values, uint8_t v) {
-  return std::find(values.begin(), values.end(), v) != values.end();
-}
-
-// Key byte `i` of a line, in hex, one the questionnaire can give.
-uint8_t read_key_byte(const SourceLine& line, size_t& pos, size_t i) {
+// The next key byte of a line, in hex.
+uint8_t read_key_byte(const SourceLine& line, size_t& pos) {
   std::string w = read_word(line.text, pos);
   int64_t v = 0;
   if (w.size() != 2 || !parse_number("0x" + w, v)) fail_at(line, "expected 11 key bytes in hex");
-  const KeyByteRule& rule = KEY_BYTE_RULES[i];
-  uint8_t b = static_cast<uint8_t>(v);
-  bool ok = rule.high.empty() ? is_one_of(rule.low, b) : is_one_of(rule.high, b >> 4) && is_one_of(rule.low, b & 0x0F);
-  if (!ok) fail_at(line, std::string("no such answer for the ") + rule.what);
-  return b;
+  return static_cast<uint8_t>(v);
 }
 
 // A record: 00, the serial big-endian.
@@ -62,7 +35,10 @@ std::vector<HardwareCodeEntry> read_hardware_codes(std::string_view source) {
     if (serial < 1 || serial > 0xFFFF) fail_at(line, "serial out of range 1 to 65535");
     HardwareCodeEntry e;
     e.serial = static_cast<uint16_t>(serial);
-    for (size_t i = 0; i < e.key.size(); ++i) e.key[i] = read_key_byte(line, pos, i);
+    for (uint8_t& byte : e.key) byte = read_key_byte(line, pos);
+    // Only keys the questionnaire can give: none holds a "Not Available" place.
+    if (const std::optional<size_t> wrong = hwselect::find_byte_no_answer_gives(e.key))
+      fail_at(line, "key byte " + std::to_string(*wrong) + " holds no answer the questionnaire offers");
     skip_blanks(line.text, pos);
     if (pos < line.text.size() && line.text[pos] != '#') fail_at(line, "text after the key");
     for (const HardwareCodeEntry& other : entries) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "hwselect/config_key.h"
+
 namespace hwselect {
 
 // The catalogue's texts by name.
@@ -19,14 +21,11 @@ using namespace hwselect_catalogue;
 constexpr const char* CONFIG_FILE = "hware20.dta";
 constexpr const char* CODE_FILE = "hware12.dta";
 
-constexpr size_t CONFIG_KEY_SIZE = 11;
 constexpr size_t HARDWARE_CODE_SIZE = 3;
 constexpr size_t CODE_FILE_RECORD_SIZE = 14;
 constexpr size_t SUM_TRAILER_FILL = 10;
 // One record a serial at most.
 constexpr size_t MAX_CODE_FILE_RECORDS = 65536;
-
-using ConfigKey = std::array<uint8_t, CONFIG_KEY_SIZE>;
 
 // 0x00, then the serial, high byte first.
 struct HardwareCode {

@@ -7,50 +7,27 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "catalogue/hwselect.h"
 #include "forms/forms.h"
 #include "hwselect/code_files.h"
+#include "hwselect/question_fields.h"
 
 namespace hwselect {
 
 // The catalogue's texts by name.
 using namespace hwselect_catalogue;
 
-// The fields in index order, which is also the order the cursor visits
-// them; HARDWARE_CODE and TECH_CODE are display fields it passes over.
-enum class QuestionField : uint8_t {
-  COUNTRY = 0,
-  HARDWARE_CODE = 1,
-  MANUFACTURER = 2,
-  TECH_CODE = 3,
-  BAND = 4,
-  SPACING = 5,
-  STABILITY = 6,
-  RF_POWER = 7,
-  CTCSS = 8,
-  SELCALL = 9,
-  NOISE_BLANKER = 10,
-  POWER_SWITCH = 11,
-  CONTROL_HEAD = 12,
-  VERSION = 13,
-  INSTALLATION_KIT = 14,
-  MICROPHONE = 15,
-  SPEAKER = 16,
-  EQUIPMENT_LABEL = 17,
-  SYSTEMS = 18,
-  MUTE = 19,
-  COUNT = 20,
-};
-constexpr int field_index(QuestionField f) { return static_cast<int>(f); }
-constexpr int QUESTION_FIELD_COUNT = field_index(QuestionField::COUNT);
-
 // A field of the questionnaire; null while it is not built.
 forms::FieldRecord* question_field(QuestionField f);
 
 // A new questionnaire, every question unanswered; null when out of memory.
 forms::FormRecord* build_questionnaire_form();
+// The message of an option's text in its question's list; none past the
+// list or for a display field.
+std::optional<int16_t> option_message(QuestionField f, size_t option);
 
 // The configuration key of the current answers (the Manufacturer is not
 // part of it), laid out by the key table (config_key.h). Callers count the
