@@ -18,14 +18,14 @@ using namespace detail;
 
 // --- Alarm Operation ----------------------------------------------------------------
 
-constexpr int16_t ALARM_DISPLAY_ITEMS[] = {MSG_NORMAL_182, MSG_FROZEN, MSG_OFF, MSG_BLANK};
+constexpr int16_t ALARM_DISPLAY_ITEMS[] = {MSG_NORMAL_ALARM_DISPLAY, MSG_FROZEN, MSG_OFF, MSG_BLANK};
 constexpr ListDef ALARM_LISTS[] = {{ALARM_DISPLAY_ITEMS}};
 constexpr Options A_OPTION = below_2_hidden(DISABLED);
 
 constexpr FieldDef ALARM_FIELDS[] = {
     {AlarmField::ALARM_CHANNEL, MSG_WHAT_ALARM_CHANNEL_NUMBER, {1, 17}, {1, 53}, 4, DISABLED, 43, Text{3}},
     {AlarmField::EMERGENCY_COUNT, MSG_EMERGENCY_IDENTITY_ENCODE_COUNT, {3, 17}, {3, 53}, 4, A_OPTION, 44, Int{}},
-    yes_no(AlarmField::FRENCH_ENCODING, MSG_USE_FRENCH_ENCODING_411, {5, 17}, {5, 53}, A_OPTION, 171),
+    yes_no(AlarmField::FRENCH_ENCODING, MSG_USE_FRENCH_ENCODING_ALARM, {5, 17}, {5, 53}, A_OPTION, 171),
     {AlarmField::DISPLAY_MODE, MSG_ALARM_DISPLAY_MODE, {7, 17}, {7, 53}, 7, A_OPTION, 45, List{0}},
     yes_no(AlarmField::OPEN_SELCALL, MSG_OPEN_SELCALL_ALARM_SEQUENCE, {9, 17}, {9, 53}, A_OPTION, 46),
     yes_no(AlarmField::COVERT_MICROPHONE, MSG_COVERT_MICROPHONE_FITTED, {11, 17}, {11, 53}, A_OPTION, 47),
@@ -85,8 +85,8 @@ constexpr FieldDef GENERAL_CHANNEL_FIELDS[] = {
     {GeneralChannelField::POWER_ON_STATUS, MSG_DEFAULT_POWER_STATUS, {4, 22}, {4, 53}, 3, DISABLED_UNLABELLED, 35, Int{}},
     heading(GeneralChannelField::CHANNEL_CHANGE_HEADING, MSG_CHANNEL_CHANGE_OPTIONS, {6, 22}, {6, 0}, below_2_hidden(OPEN)),
     yes_no(GeneralChannelField::MUTE_SQUELCH_DEFEAT, MSG_MUTE_SQUELCH_DEFEAT, {8, 24}, {8, 53}, below_2_hidden(OPEN), 36),
-    yes_no(GeneralChannelField::MUTE_SELCALL, MSG_MUTE_SELCALL_218, {9, 24}, {9, 53}, below_2_hidden(DISABLED), 37),
-    yes_no(GeneralChannelField::MUTE_CTCSS, MSG_MUTE_CTCSS_219, {10, 24}, {10, 53}, below_2_hidden(DISABLED), 38),
+    yes_no(GeneralChannelField::MUTE_SELCALL, MSG_MUTE_SELCALL_CHANNEL_CHANGE, {9, 24}, {9, 53}, below_2_hidden(DISABLED), 37),
+    yes_no(GeneralChannelField::MUTE_CTCSS, MSG_MUTE_CTCSS_CHANNEL_CHANGE, {10, 24}, {10, 53}, below_2_hidden(DISABLED), 38),
     yes_no(GeneralChannelField::RESET_CALLED_STATUS, MSG_RESET_CALLED_STATUS, {11, 24}, {11, 53}, below_2_hidden(DISABLED), 39),
     yes_no(GeneralChannelField::RESET_ON_CALL_STATUS, MSG_RESET_CALL_STATUS, {12, 24}, {12, 53}, below_2_hidden(DISABLED), 40),
     yes_no(GeneralChannelField::EXECUTE_PENDING_RESET, MSG_EXECUTE_PENDING_TIMED_RESET, {13, 24}, {13, 53}, below_2_hidden(DISABLED), 41),
@@ -115,10 +115,10 @@ static_assert(lists_fit(KEY_FUNCTION_FIELDS, std::size(KEY_FUNCTION_LISTS)));
 constexpr FieldDef TIMED_RESET_FIELDS[] = {
     {TimedResetField::WAIT_TIME, MSG_TIMED_RESET_WAIT_TIME_SECS, {2, 23}, {2, 46}, 4, DISABLED, 15, Int{}},
     heading(TimedResetField::ACTIONS_HEADING, MSG_TIMED_RESET_ACTIONS, {4, 23}, {4, 0}, SKIPPED),
-    yes_no(TimedResetField::MUTE_CTCSS, MSG_MUTE_CTCSS_188, {6, 25}, {6, 46}, DISABLED, 16),
-    yes_no(TimedResetField::MUTE_SELCALL, MSG_MUTE_SELCALL_193, {7, 25}, {7, 46}, DISABLED, 17),
+    yes_no(TimedResetField::MUTE_CTCSS, MSG_MUTE_CTCSS_TIMED_RESET, {6, 25}, {6, 46}, DISABLED, 16),
+    yes_no(TimedResetField::MUTE_SELCALL, MSG_MUTE_SELCALL_TIMED_RESET, {7, 25}, {7, 46}, DISABLED, 17),
     yes_no(TimedResetField::CLEAR_CALLED_INDIC, MSG_CLEAR_CALLED_INDIC, {8, 25}, {8, 46}, DISABLED, 18),
-    yes_no(TimedResetField::STOP_ALERTS, MSG_STOP_ALERTS_191, {9, 25}, {9, 46}, DISABLED, 19),
+    yes_no(TimedResetField::STOP_ALERTS, MSG_STOP_ALERTS_TIMED_RESET, {9, 25}, {9, 46}, DISABLED, 19),
     yes_no(TimedResetField::REENABLE_PTT, MSG_RE_ENABLE_PTT_S, {10, 25}, {10, 46}, DISABLED, 143),
     yes_no(TimedResetField::EXT_OUTPUT_OFF, MSG_EXTERNAL_O_P_OFF, {11, 25}, {11, 46}, DISABLED, 168),
     yes_no(TimedResetField::KILL_FEATURE, MSG_ENABLE_KILL_FEATURE, {14, 23}, {14, 46}, DISABLED, 169),

@@ -47,8 +47,10 @@ struct BandRange {
   int16_t letter;
   int16_t range;
 };
-constexpr BandRange BAND_RANGES[] = {{254, 0},   {255, 8},   {256, 9},   {257, 358}, {258, 359},
-                                     {259, 360}, {260, 361}, {261, 362}, {262, 363}, {384, 385}};
+constexpr BandRange BAND_RANGES[] = {{MSG_E, MSG_N68_88_MHZ},    {MSG_B, MSG_N136_164_MHZ},  {MSG_A, MSG_N146_174_MHZ},
+                                     {MSG_K1, MSG_N174_208_MHZ}, {MSG_K2, MSG_N192_225_MHZ}, {MSG_TM, MSG_N400_440_MHZ},
+                                     {MSG_U, MSG_N440_470_MHZ},  {MSG_W1, MSG_N470_500_MHZ}, {MSG_W4, MSG_N500_520_MHZ},
+                                     {MSG_T4, MSG_N425_450_MHZ}};
 
 // The value column of the hardware summary, and the rows' first column.
 constexpr int LABEL_COL = 3, VALUE_COL = 30;

@@ -39,8 +39,10 @@ struct BandText {
   int16_t letter;
   int16_t range;
 };
-constexpr BandText BAND_TEXTS[] = {{254, 0},   {255, 8},   {256, 9},   {257, 358}, {258, 359},
-                                   {259, 360}, {260, 361}, {261, 362}, {262, 363}, {384, 385}};
+constexpr BandText BAND_TEXTS[] = {{MSG_E, MSG_N68_88_MHZ},    {MSG_B, MSG_N136_164_MHZ},  {MSG_A, MSG_N146_174_MHZ},
+                                   {MSG_K1, MSG_N174_208_MHZ}, {MSG_K2, MSG_N192_225_MHZ}, {MSG_TM, MSG_N400_440_MHZ},
+                                   {MSG_U, MSG_N440_470_MHZ},  {MSG_W1, MSG_N470_500_MHZ}, {MSG_W4, MSG_N500_520_MHZ},
+                                   {MSG_T4, MSG_N425_450_MHZ}};
 
 // The identities of the encode section: the identity field and its label;
 // the tone period is the field after it.
@@ -49,15 +51,18 @@ struct EncodeIdentity {
   int16_t label;
 };
 constexpr EncodeIdentity ENCODE_IDENTITIES[] = {
-    {pf::EncodeField::INDIVIDUAL_IDENTITY_1, 96}, {pf::EncodeField::INDIVIDUAL_IDENTITY_2, 97},
-    {pf::EncodeField::INDIVIDUAL_IDENTITY_3, 98}, {pf::EncodeField::EMERGENCY_IDENTITY_1, 99},
-    {pf::EncodeField::EMERGENCY_IDENTITY_2, 100}, {pf::EncodeField::INDIVIDUAL_CALL_ACK, 101},
-    {pf::EncodeField::RESET_CALL_ACK, 102},
+    {pf::EncodeField::INDIVIDUAL_IDENTITY_1, MSG_INDIVIDUAL_IDENTITY_1},
+    {pf::EncodeField::INDIVIDUAL_IDENTITY_2, MSG_INDIVIDUAL_IDENTITY_2},
+    {pf::EncodeField::INDIVIDUAL_IDENTITY_3, MSG_INDIVIDUAL_IDENTITY_3},
+    {pf::EncodeField::EMERGENCY_IDENTITY_1, MSG_EMERGENCY_IDENTITY_1},
+    {pf::EncodeField::EMERGENCY_IDENTITY_2, MSG_EMERGENCY_IDENTITY_2},
+    {pf::EncodeField::INDIVIDUAL_CALL_ACK, MSG_INDIVIDUAL_CALL_ACKNOWLEDGE},
+    {pf::EncodeField::RESET_CALL_ACK, MSG_RESET_CALL_ACKNOWLEDGE},
 };
 constexpr EncodeIdentity DECODE_IDENTITIES[] = {
-    {pf::DecodeField::INDIVIDUAL_IDENTITY, 11},
-    {pf::DecodeField::GROUP_IDENTITY, 12},
-    {pf::DecodeField::RESET_IDENTITY, 13},
+    {pf::DecodeField::INDIVIDUAL_IDENTITY, MSG_INDIV_DECODE_IDENTITY},
+    {pf::DecodeField::GROUP_IDENTITY, MSG_GROUP_DECODE_IDENTITY},
+    {pf::DecodeField::RESET_IDENTITY, MSG_RESET_DECODE_IDENTITY},
 };
 
 // The stream of the printout under way; null between printouts.

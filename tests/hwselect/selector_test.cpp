@@ -60,7 +60,7 @@ TEST_F(Selector, TitleBarShowsTheCodeNumberForASecondThenTheQuestionnaireHasTheS
   // questionnaire.
   bool title_bar = false;
   for (const harness::Snapshot& f : r.frames)
-    title_bar = title_bar || f.Text(MSG_TITLE, 2, 14) == hwselect::SELECTOR_CODE_NUMBER;
+    title_bar = title_bar || f.Text(2, 2, 14) == hwselect::SELECTOR_CODE_NUMBER;
   EXPECT_TRUE(title_bar);
   ASSERT_GE(r.snapshots.size(), 1u);
   const harness::Snapshot& form = r.snapshots[0];
@@ -311,7 +311,7 @@ TEST_F(SelectorHandler, DriveNotReadyAsksOnTheConsoleForAKey) {
   EXPECT_EQ(reply.action, dos::CriticalAction::Fail);
   EXPECT_EQ(reply.code, -1);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].Text(MSG_N132_156_MHZ, 0, 33), " Drive not ready! - Insert disk. ");
+  EXPECT_EQ(shown[0].Text(20, 0, 33), " Drive not ready! - Insert disk. ");
 }
 
 TEST_F(SelectorHandler, AFailedCallWithCodeZeroStillFailsInTheFileLayer) {

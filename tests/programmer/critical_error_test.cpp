@@ -45,8 +45,8 @@ TEST_F(CriticalError, DriveNotReadyAsksOnTheConsoleForAKey) {
   dos::CriticalReply reply = programmer::on_critical_error(0x0000, 2, "A:");
   EXPECT_EQ(reply.action, dos::CriticalAction::Fail);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].Text(MSG_NORMAL_ALERT_20, 0, 33), " Drive not ready! - Insert disk. ");
-  EXPECT_EQ(shown[0].Text(MSG_URGENT_ALERT, 0, 26), " Press a key to continue. ");
+  EXPECT_EQ(shown[0].Text(20, 0, 33), " Drive not ready! - Insert disk. ");
+  EXPECT_EQ(shown[0].Text(21, 0, 26), " Press a key to continue. ");
 }
 
 TEST_F(CriticalError, FaultsOfTheFileLayerReachTheHandlerAndTheCallFails) {

@@ -134,14 +134,14 @@ TEST_F(MainLoop, StatusLineAlignsAndFillsInKeyNames) {
   const char* const texts[] = {"", "", "", "", "", "", "<%s> Help, <%s> Exit", "<%s> Select, <%s> Help, <%s> Exit",
                                "left %d"};
   forms::SetMessageCatalogue(texts, 9);
-  programmer::show_status_line(24, 1, 6);
+  programmer::show_status_line(24, 1, MSG_HELP_EXIT);
   std::string centred = "<F1> Help, <Esc> Exit";
-  EXPECT_EQ(session.Now().Text(MSG_DELAYED_ACK, (80 - static_cast<int>(centred.size())) / 2, static_cast<int>(centred.size())), centred);
+  EXPECT_EQ(session.Now().Text(24, (80 - static_cast<int>(centred.size())) / 2, static_cast<int>(centred.size())), centred);
   programmer::show_status_line(24, 0, 8, {5});
-  EXPECT_EQ(session.Now().Text(MSG_DELAYED_ACK, 2, 6), "left 5");
-  programmer::show_status_line(23, 2, 7);
+  EXPECT_EQ(session.Now().Text(24, 2, 6), "left 5");
+  programmer::show_status_line(23, 2, MSG_SELECT_HELP_EXIT);
   std::string right = "<Enter> Select, <F1> Help, <Esc> Exit";
-  EXPECT_EQ(session.Now().Text(MSG_ACKNOWLEDGE_23, 80 - static_cast<int>(right.size()) - 2, static_cast<int>(right.size())), right);
+  EXPECT_EQ(session.Now().Text(23, 80 - static_cast<int>(right.size()) - 2, static_cast<int>(right.size())), right);
   programmer::show_status_line(23, 1, -1);
   EXPECT_EQ(session.Now().Row(23), std::string(80, '\xB0'));
   forms::SetMessageCatalogue(nullptr, 0);

@@ -36,8 +36,8 @@ TEST_F(Radioprog, StartScreenThenTitleBarAndInitialMenuThenEscEndsWithStatusZero
   EXPECT_TRUE(start_screen);
   ASSERT_EQ(r.snapshots.size(), 2u);
   const harness::Snapshot& menu = r.snapshots[0];
-  EXPECT_EQ(menu.Text(MSG_UNUSED_1, 2, 16), std::string("ZLP WQ530  ") + testprog::VERSION) << menu.Dump();
-  EXPECT_EQ(menu.Text(MSG_TITLE, 2, 14), testprog::CODE_NUMBER);
+  EXPECT_EQ(menu.Text(1, 2, 16), std::string("ZLP WQ530  ") + testprog::VERSION) << menu.Dump();
+  EXPECT_EQ(menu.Text(2, 2, 14), testprog::CODE_NUMBER);
   EXPECT_EQ(menu.Class(2, 2), '2');
   EXPECT_TRUE(menu.Contains("09:00:01"));
   EXPECT_TRUE(menu.Contains(Text(MSG_INITIAL_MENU)));

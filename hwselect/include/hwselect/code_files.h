@@ -75,7 +75,8 @@ int16_t compare_bytes(const uint8_t* a, const uint8_t* b, uint16_t n);
 
 // The serial of a configuration, from "hware20.dta": 0 found; 1 not found
 // (serial 0) or the file cannot be opened, with `message` set to the
-// message to show (100 or 71; 0 when found).
+// message to show (MSG_INVALID_CONFIGURATION or MSG_CONFIG_FILE_MISSING; 0
+// when found).
 int16_t find_serial_by_config(const ConfigKey& key, uint32_t& serial, int16_t& message);
 
 // The configuration of a hardware code, from "hware12.dta": 1 found (key

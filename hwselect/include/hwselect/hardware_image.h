@@ -63,7 +63,7 @@ void build_eeprom_image(uint16_t serial);
 // F4: the image of the answers, with the radio's checksum, to the radio.
 // Unanswered questions, or a configuration the code file does not hold,
 // say so and send nothing; a radio that does not take every byte gives
-// message 116.
+// MSG_NO_DATA_FROM_MOBILE.
 void transfer_hardware_image();
 
 // Sends bytes first..N-1 of the selector's image to the radio on COM1 and

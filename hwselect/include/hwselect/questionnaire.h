@@ -43,13 +43,16 @@ std::string hardware_code_text(uint32_t serial);
 
 // Questions (fields 0 to 19) still blank.
 int count_unanswered();
-// True, after message 60 with their number, while questions are unanswered.
+// True, after MSG_UNANSWERED_QUESTIONS with their number, while questions
+// are unanswered.
 bool refuse_unanswered();
 // The key of the answers and the serial "hware20.dta" holds for it: false,
-// after the lookup's message (71 or 100), when it holds none.
+// after the lookup's message (MSG_CONFIG_FILE_MISSING or
+// MSG_INVALID_CONFIGURATION), when it holds none.
 bool look_up_answers(ConfigKey& key, uint32_t& serial);
-// F10: message 60 while questions are unanswered; otherwise the code of
-// the answers into field 1, or the lookup's message when there is none.
+// F10: MSG_UNANSWERED_QUESTIONS while questions are unanswered; otherwise
+// the code of the answers into field 1, or the lookup's message when there
+// is none.
 // A refusal leaves field 1 blank.
 void check_answers();
 // Field 1 blank: the answers have no code, or not the one shown.

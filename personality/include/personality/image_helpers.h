@@ -85,17 +85,17 @@ uint16_t find_highest_char_count(char c);
 struct CrystalCandidate {
   double hz;
   uint8_t code;     // image byte 5, bits 0-2
-  int16_t message;  // names it in message 328; none for 10 MHz
+  int16_t message;  // names it in MSG_CRYSTAL_CHANGE; none for 10 MHz
 };
 constexpr int16_t NO_MESSAGE = -1;
 constexpr uint8_t CRYSTAL_CODE_10_MHZ = 5;
 constexpr std::array<CrystalCandidate, 6> CRYSTAL_CANDIDATES = {{
     {10.0e6, 5, NO_MESSAGE},
-    {9.5e6, 4, 145},
-    {9.0e6, 3, 144},
-    {7.8e6, 2, 143},
-    {7.2e6, 1, 142},
-    {8.4e6, 0, 141},
+    {9.5e6, 4, MSG_N9_5},
+    {9.0e6, 3, MSG_N9_0},
+    {7.8e6, 2, MSG_N7_8},
+    {7.2e6, 1, MSG_N7_2},
+    {8.4e6, 0, MSG_N8_4},
 }};
 // No band of this system lets the programmer choose: the crystal code stays
 // what the last image read (or the selector) put there.

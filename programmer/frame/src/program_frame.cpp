@@ -14,12 +14,6 @@ namespace programmer {
 
 using namespace radioprog_catalogue;
 
-namespace {
-
-// The same numbers in every program's catalogue.
-
-}  // namespace
-
 std::string parse_job_drive(int argc, char** argv) {
   if (argc != 2 || !argv[1]) return "";
   std::string arg = argv[1];

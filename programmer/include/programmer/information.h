@@ -10,7 +10,7 @@ namespace programmer {
 
 void run_information_menu();
 // Reads the control-program code from the radio on COM1 and shows it;
-// message 310 when the radio does not answer.
+// MSG_NO_REPLY when the radio does not answer.
 void show_radio_software_version();
 void show_hardware_info();
 // Asks for the application code; an accepted one is stored in the Factory

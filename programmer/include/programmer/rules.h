@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/radioprog.h"
 #include "forms/forms.h"
 
 namespace programmer {
@@ -19,11 +20,20 @@ extern uint16_t frequency_band_index;   // 0..9: E, B, A, K1, K2, TM, U, W1, W4,
 // (form, field index, show) -> message number, 0 accepted.
 using Validator = int16_t (*)(forms::FormRecord& form, int field, int16_t show);
 
-// Message numbers of the personality forms' titles, in dispatch order.
-constexpr int16_t TITLE_ALARM = 175, TITLE_CHANNEL_TABLE = 81, TITLE_GENERAL_CHANNEL = 213,
-                  TITLE_DECODE = 10, TITLE_ENCODE = 95, TITLE_FACTORY = 249, TITLE_HARDWARE = 154,
-                  TITLE_KEY_FUNCTION = 194, TITLE_MICROPHONE = 139, TITLE_SELCALL = 156,
-                  TITLE_SCAN_GROUP = 224, TITLE_TIMED_RESET = 186, TITLE_FRENCH = 399;
+// The personality forms' titles, which choose their validators, in dispatch order.
+constexpr int16_t TITLE_ALARM = radioprog_catalogue::MSG_ALARM_OPERATION;
+constexpr int16_t TITLE_CHANNEL_TABLE = radioprog_catalogue::MSG_CHANNEL_TABLE;
+constexpr int16_t TITLE_GENERAL_CHANNEL = radioprog_catalogue::MSG_GENERAL_CHANNEL_OPTIONS;
+constexpr int16_t TITLE_DECODE = radioprog_catalogue::MSG_DECODE_TITLE;
+constexpr int16_t TITLE_ENCODE = radioprog_catalogue::MSG_ENCODE_TITLE;
+constexpr int16_t TITLE_FACTORY = radioprog_catalogue::MSG_FACTORY_PROGRAMMING_OPTIONS;
+constexpr int16_t TITLE_HARDWARE = radioprog_catalogue::MSG_RADIO_HARDWARE_OPTIONS;
+constexpr int16_t TITLE_KEY_FUNCTION = radioprog_catalogue::MSG_KEY_FUNCTION_SELECTION;
+constexpr int16_t TITLE_MICROPHONE = radioprog_catalogue::MSG_MICROPHONE_OPERATIONS;
+constexpr int16_t TITLE_SELCALL = radioprog_catalogue::MSG_GENERAL_SELCALL_OPTIONS;
+constexpr int16_t TITLE_SCAN_GROUP = radioprog_catalogue::MSG_SCAN_TITLE;
+constexpr int16_t TITLE_TIMED_RESET = radioprog_catalogue::MSG_TIMED_RESET_KILL_OPERATIONS;
+constexpr int16_t TITLE_FRENCH = radioprog_catalogue::MSG_FRENCH_SIGNALLING_OPTIONS;
 
 // The validator of a form title (null: the form accepts every value).
 // The rules of each form install theirs; tests install their own.

@@ -10,8 +10,8 @@
 namespace programmer {
 
 // Alignment 0 left, 2 right, other centred; message -1 only clears.
-// Messages 6 and 7 name the help and exit keys (and 7 the select key) in
-// their place, whatever the arguments.
+// MSG_HELP_EXIT and MSG_SELECT_HELP_EXIT name the help and exit keys (and
+// the second the select key) in their place, whatever the arguments.
 void show_status_line(int row, int alignment, int16_t message,
                       std::initializer_list<platform::MsgArg> args = {});
 
