@@ -209,7 +209,7 @@ void run_questionnaire() {
 // key it does not use there has no function.
 void describe_selector_keys(int16_t level) {
   using platform::KeyTexts;
-  const KeyTexts not_used{platform::LIB_KEY_NOT_USED, platform::LIB_KEY_NO_FUNCTION};
+  const KeyTexts not_used = programmer::KEY_NOT_USED;
   const bool sends = level == 3 || level == 4;
   forms::SetKeyTexts(platform::LK_F2, {platform::LIB_KEY_CODE_MENU, level == 5 ? platform::LIB_KEY_CODE_MENU_SAVE_TEXT
                                                                                : platform::LIB_KEY_CODE_MENU_TEXT});
@@ -218,6 +218,7 @@ void describe_selector_keys(int16_t level) {
   if (level != 5) forms::SetKeyTexts(platform::LK_F7, not_used);
   forms::SetKeyTexts(platform::LK_F8, {platform::LIB_KEY_PRINT, platform::LIB_KEY_PRINT_ORDER_TEXT});
   forms::SetKeyTexts(platform::LK_F10, {platform::LIB_KEY_CHECK_ANSWERS, platform::LIB_KEY_CHECK_ANSWERS_TEXT});
+  programmer::describe_page_keys_unused();
 }
 
 int hardware_selector_main(int argc, char** argv, int16_t level) {

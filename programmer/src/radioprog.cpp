@@ -218,7 +218,8 @@ int radioprog_main(int argc, char** argv) {
   forms::SetMessageCatalogue(Edition().messages, Edition().message_count);
   platform::SetBannerLines(GetMessage(MSG_PROGRAMMER), GetMessage(MSG_NOTICE));
   // The all-codes printout is the selector's: F7 does nothing here.
-  forms::SetKeyTexts(platform::LK_F7, {platform::LIB_KEY_NOT_USED, platform::LIB_KEY_NO_FUNCTION});
+  forms::SetKeyTexts(platform::LK_F7, KEY_NOT_USED);
+  describe_page_keys_unused();
   forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE,
                     help_file_for_build(PORTABLE_BUILD));
 

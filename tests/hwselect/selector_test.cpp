@@ -140,11 +140,15 @@ TEST_F(Selector, TheKeysListSaysWhatTheSelectorsKeysDoAtItsLevel) {
         {"F4", "Send to radio | Send the image of the answers to the radio"},
         {"F7", not_used},
         {"F8", "Print | Print the order information"},
-        {"F10", "Check answers | Check the answers and show their hardware code"}}},
+        {"F10", "Check answers | Check the answers and show their hardware code"},
+        {"Ctrl-PgUp", not_used},
+        {"Ctrl-PgDn", not_used}}},
       {5,
        {{"F2", "Code menu | Find the answers of a code, or save them under a new one"},
         {"F4", not_used},
-        {"F7", "Print all codes | Print every hardware code"}}},
+        {"F7", "Print all codes | Print every hardware code"},
+        {"Ctrl-PgUp", not_used},
+        {"Ctrl-PgDn", not_used}}},
   };
   auto key = [](int logical) { return [logical](ScriptedKeys& k) { k.Logical(logical); }; };
   for (const Level& c : levels) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "catalogue/radioprog.h"
+#include "forms/help.h"
 #include "forms/messages.h"
 #include "platform/boxes.h"
 #include "platform/keys.h"
@@ -29,6 +30,10 @@ std::string parse_job_drive(int argc, char** argv) {
     if (arg == d || arg == d + ":" || arg == "/" + d || arg == "/" + d + ":") return d + ":";
   }
   return "";
+}
+
+void describe_page_keys_unused() {
+  for (uint8_t key : {platform::LK_FIRST_PAGE, platform::LK_LAST_PAGE}) forms::SetKeyTexts(key, KEY_NOT_USED);
 }
 
 void ignore_field_callback() {}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/format.h"
+#include "platform/library_messages.h"
 
 namespace programmer {
 
@@ -18,6 +19,12 @@ void show_status_line(int row, int alignment, int16_t message,
 // The job drive of the command line: "a:" or "b:" for one argument that
 // names it, else the current drive (empty).
 std::string parse_job_drive(int argc, char** argv);
+
+// The keys list's line of a key that does nothing in the program.
+inline constexpr platform::KeyTexts KEY_NOT_USED{platform::LIB_KEY_NOT_USED, platform::LIB_KEY_NO_FUNCTION};
+// The keys list says so of the first-page and last-page keys: no screen of
+// either program turns to a first or a last page.
+void describe_page_keys_unused();
 
 // A field callback that does nothing.
 void ignore_field_callback();
