@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
+#include "platform/dos.h"
 #include "platform/format.h"
 #include "platform/library_messages.h"
 
@@ -33,5 +35,27 @@ void ignore_field_callback();
 // hot keys put aside: nothing may open a file while DOS waits for the
 // handler.
 void show_handler_message(int16_t message);
+
+// The message a critical-error handler shows for one DOS error code
+// (platform::dos::CRIT_*).
+struct CriticalErrorMessage {
+  uint16_t error_code;
+  int16_t message;
+};
+// A program's messages for disk and device faults, each list with the
+// message of the codes it does not name.
+struct CriticalErrorMessages {
+  std::span<const CriticalErrorMessage> disk;
+  int16_t other_disk;
+  std::span<const CriticalErrorMessage> device;
+  int16_t other_device;
+};
+// The critical-error handlers' one shape: a drive that is not ready asks
+// on the console for its disk and a key; any other fault shows its message.
+// Every fault fails the call, with code -1 (0 for a device fault of no
+// listed code): an abort would end the program at once and lose the work
+// on screen.
+platform::dos::CriticalReply handle_critical_error(const CriticalErrorMessages& messages,
+                                                   uint16_t device_error_word, uint16_t error_code);
 
 }  // namespace programmer
