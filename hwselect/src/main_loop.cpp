@@ -15,7 +15,6 @@
 #include "platform/bios.h"
 #include "platform/boxes.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/driver.h"
 #include "platform/keys.h"
 #include "platform/library_messages.h"
@@ -40,7 +39,20 @@ constexpr int TITLE_BAR_TYPE = 3;
 constexpr const char* START_LINE_1 = "Hardware order program for ZLP WQ530.";
 constexpr const char* START_LINE_2 = "Orthen";
 
-// The critical-error handler's messages.
+// The critical-error handler's messages. A printer that is not ready is
+// the handler's own case.
+constexpr programmer::CriticalErrorMessage DISK_FAULT_MESSAGES[] = {
+    {dos::CRIT_WRITE_PROTECTED, MSG_WRITE_PROTECTED},
+    {dos::CRIT_DATA_ERROR, MSG_READ_ERROR},
+    {dos::CRIT_SECTOR_NOT_FOUND, MSG_READ_ERROR},
+    {dos::CRIT_GENERAL_FAILURE, MSG_GENERAL_FAILURE},
+};
+constexpr programmer::CriticalErrorMessage DEVICE_FAULT_MESSAGES[] = {
+    {dos::CRIT_OUT_OF_PAPER, MSG_OUT_OF_PAPER},
+    {dos::CRIT_WRITE_FAULT, MSG_NOT_ON_LINE},
+};
+constexpr programmer::CriticalErrorMessages FAULT_MESSAGES{DISK_FAULT_MESSAGES, MSG_UNKNOWN_DISK_ERROR,
+                                                           DEVICE_FAULT_MESSAGES, MSG_UNKNOWN_DEVICE_ERROR};
 
 // The form chain of the questionnaire alone; like the form, it lives
 // until the program ends, however it ends.
@@ -136,35 +148,16 @@ int run_selector_form_chain(const platform::ListState& chain, platform::ListItem
 
 dos::CriticalReply on_selector_critical_error(uint16_t device_error_word, uint16_t error_code,
                                               const std::string&) {
-  // Aborting would end the program with the terminal in the state the
-  // screen left it and the answers lost: every fault fails the call.
-  const dos::CriticalReply fail{dos::CriticalAction::Fail, -1};
-  if (!(device_error_word & dos::DEVICE_CHARACTER)) {
-    switch (error_code) {
-      case dos::CRIT_WRITE_PROTECTED: programmer::show_handler_message(MSG_WRITE_PROTECTED); return fail;
-      case dos::CRIT_DRIVE_NOT_READY:
-        platform::ConsoleWrite(" Drive not ready! - Insert disk. \n Press a key to continue. \n");
-        platform::ConsoleReadKey();
-        return fail;
-      case dos::CRIT_DATA_ERROR:
-      case dos::CRIT_SECTOR_NOT_FOUND: programmer::show_handler_message(MSG_READ_ERROR); return fail;
-      case dos::CRIT_GENERAL_FAILURE: programmer::show_handler_message(MSG_GENERAL_FAILURE); return fail;
-      default: programmer::show_handler_message(MSG_UNKNOWN_DISK_ERROR); return fail;
+  if ((device_error_word & dos::DEVICE_CHARACTER) && error_code == dos::CRIT_DRIVE_NOT_READY) {
+    // Only the printer probe says so; during a printout the printing
+    // code reports it.
+    if (printer_test_active == 1) {
+      programmer::show_handler_message(MSG_PRINTER_NOT_CONNECTED);
+      return {dos::CriticalAction::Fail, 2};
     }
+    return {dos::CriticalAction::Fail, 1};
   }
-  switch (error_code) {
-    case dos::CRIT_DRIVE_NOT_READY:
-      // Only the printer probe says so; during a printout the printing
-      // code reports it.
-      if (printer_test_active == 1) {
-        programmer::show_handler_message(MSG_PRINTER_NOT_CONNECTED);
-        return {dos::CriticalAction::Fail, 2};
-      }
-      return {dos::CriticalAction::Fail, 1};
-    case dos::CRIT_OUT_OF_PAPER: programmer::show_handler_message(MSG_OUT_OF_PAPER); return fail;
-    case dos::CRIT_WRITE_FAULT: programmer::show_handler_message(MSG_NOT_ON_LINE); return fail;
-    default: programmer::show_handler_message(MSG_UNKNOWN_DEVICE_ERROR); return {dos::CriticalAction::Fail, 0};
-  }
+  return programmer::handle_critical_error(FAULT_MESSAGES, device_error_word, error_code);
 }
 
 void wait_by_clock(int16_t n) {
@@ -210,7 +203,7 @@ void run_questionnaire() {
 // key it does not use there has no function.
 void describe_selector_keys(int16_t level) {
   using platform::KeyTexts;
-  const KeyTexts not_used{platform::LIB_KEY_NOT_USED, platform::LIB_KEY_NO_FUNCTION};
+  const KeyTexts not_used = programmer::KEY_NOT_USED;
   const bool sends = level == 3 || level == 4;
   forms::SetKeyTexts(platform::LK_F2, {platform::LIB_KEY_CODE_MENU, level == 5 ? platform::LIB_KEY_CODE_MENU_SAVE_TEXT
                                                                                : platform::LIB_KEY_CODE_MENU_TEXT});
@@ -219,6 +212,7 @@ void describe_selector_keys(int16_t level) {
   if (level != 5) forms::SetKeyTexts(platform::LK_F7, not_used);
   forms::SetKeyTexts(platform::LK_F8, {platform::LIB_KEY_PRINT, platform::LIB_KEY_PRINT_ORDER_TEXT});
   forms::SetKeyTexts(platform::LK_F10, {platform::LIB_KEY_CHECK_ANSWERS, platform::LIB_KEY_CHECK_ANSWERS_TEXT});
+  programmer::describe_page_keys_unused();
 }
 
 int hardware_selector_main(int argc, char** argv, int16_t level) {

@@ -54,7 +54,8 @@ void delete_job_menu() {
   JobListSpec spec = every_job(MSG_DELETE_JOB, HELP_DELETE_JOB);
   spec.pattern = "*.";
   // A directory that an interrupted save left empty is offered too, so that
-  // it can go.
+  // it can go; one that holds anything else but no ".E2R" is not, as the
+  // delete removes nothing of it.
   spec.is_job = [](const std::string& jobs, const dos::FindData& entry) {
     return is_job_directory(entry) &&
            (job_has_file(jobs, entry.name, PERSONALITY_EXTENSION) || is_empty_job_directory(jobs, entry.name));

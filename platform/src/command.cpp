@@ -1,12 +1,10 @@
 // The command interpreter's built-in commands on the drive map.
 #include "platform/command.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -70,23 +68,6 @@ int ClearScreen() {
   return dos::ERR_NONE;
 }
 
-// Every name in the host directory, links and names DOS could not show
-// included: the DOS directory search hides those, and emptying a disk on
-// its word would miss them.
-int ListHostDirectory(const std::string& host, std::vector<std::string>& names) {
-  DIR* dir = ::opendir(host.c_str());
-  if (dir == nullptr) return errno;
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-    errno = 0;
-  }
-  int err = errno;
-  ::closedir(dir);
-  return err;
-}
-
 // A directory named zlp, itself no link.
 bool IsZlpTree(const std::string& host, const std::string& name) {
   if (!dos::internal::SameNameIgnoringCase(name, "zlp")) return false;
@@ -113,7 +94,9 @@ int FormatDrive(const std::string& argument) {
   }
   const std::string& host = target.host;
   std::vector<std::string> names;
-  if (int err = ListHostDirectory(host, names); err != 0) {
+  // Links and names DOS could not show included: emptying a disk on the
+  // directory search's word would miss them.
+  if (int err = dos::internal::ListHostDirectory(host, names); err != 0) {
     return dos::internal::HostError(err, target.drive, Access::Read, host);
   }
   if (names.empty()) return dos::ERR_NONE;

@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
@@ -14,11 +16,17 @@ void ScrollUp() {
   FillScreenArea(SCREEN_ROWS - 1, 0, 1, SCREEN_COLS, ' ', CLASS_VALUE);
 }
 
-}  // namespace
+// The rows a console text changed: from the cursor's row to the row it
+// ended on, or every row once it scrolled the screen.
+struct WrittenRows {
+  int first = 0;
+  int last = 0;
+};
 
-void ConsoleWrite(std::string_view text) {
+WrittenRows WriteAtCursor(std::string_view text) {
   CursorState cur = ScreenCursor();
   int row = cur.row, col = cur.col;
+  WrittenRows written{row, row};
   for (char ch : text) {
     switch (ch) {
       case '\n':
@@ -44,9 +52,33 @@ void ConsoleWrite(std::string_view text) {
     if (row >= SCREEN_ROWS) {
       ScrollUp();
       row = SCREEN_ROWS - 1;
+      written.first = 0;
     }
+    written.last = std::max(written.last, row);
   }
   SetScreenCursor(row, col);
+  return written;
+}
+
+}  // namespace
+
+void ConsoleWrite(std::string_view text) { WriteAtCursor(text); }
+
+uint8_t ConsolePrompt(std::string_view text) {
+  const CursorState cursor = ScreenCursor();
+  // Where the text goes is known only once it is written (a scroll moves
+  // every row): the whole screen is kept, and what the text changed goes
+  // back, so that nothing else drawn meanwhile (the clock) is undone.
+  const SavedArea screen = SaveScreenArea(0, 0, SCREEN_ROWS, SCREEN_COLS);
+  const WrittenRows written = WriteAtCursor(text);
+  const uint8_t key = ConsoleReadKey();
+  SavedArea covered{written.first, 0, written.last - written.first + 1, SCREEN_COLS, {}};
+  covered.cells.assign(screen.cells.begin() + written.first * SCREEN_COLS,
+                       screen.cells.begin() + (written.last + 1) * SCREEN_COLS);
+  RestoreScreenArea(covered);
+  SetScreenCursorState(cursor);
+  FlushScreen();
+  return key;
 }
 
 uint8_t ConsoleReadKey() {

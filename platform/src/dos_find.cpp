@@ -121,6 +121,34 @@ int ListMatches(const internal::Target& target, std::string_view name_pattern, u
 
 }  // namespace
 
+namespace internal {
+
+int ListHostDirectory(const std::string& host, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(host.c_str());
+  if (dir == nullptr) return errno;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+    errno = 0;
+  }
+  int err = errno;
+  ::closedir(dir);
+  return err;
+}
+
+}  // namespace internal
+
+bool IsEmptyDirectory(std::string_view path) {
+  internal::Target target;
+  if (internal::Resolve(path, internal::Access::Read, target) != ERR_NONE) return false;
+  // A link to a directory is no directory that RemoveDirectory takes.
+  struct stat st {};
+  if (::lstat(target.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  std::vector<std::string> names;
+  return internal::ListHostDirectory(target.host, names) == 0 && names.empty();
+}
+
 bool IsDosName(std::string_view name) {
   size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);

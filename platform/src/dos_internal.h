@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -29,6 +30,10 @@ std::string ResolveHostPath(std::string_view host_path);
 // the exact name when it exists, else the first match in sorted order;
 // empty when there is none.
 std::string FindEntry(const std::string& directory, const std::string& name);
+
+// Every name in the host directory but "." and "..", links and names that
+// are no DOS name included: 0, or the errno of the failure.
+int ListHostDirectory(const std::string& host, std::vector<std::string>& names);
 
 // Sorting of names: case-insensitive, then byte order.
 bool NameLess(const std::string& a, const std::string& b);

@@ -16,7 +16,6 @@
 #include "platform/bios.h"
 #include "platform/boxes.h"
 #include "platform/format.h"
-#include "platform/console.h"
 #include "platform/driver.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -52,6 +51,21 @@ constexpr int TITLE_BAR_TYPE = 3;
 constexpr int16_t INITIAL_ITEMS[] = {MSG_READ_RADIO, MSG_READ_ORDER_OR_JOB};
 constexpr PickMenu INITIAL_MENU{MSG_INITIAL_MENU, HELP_INITIAL_MENU, INITIAL_ITEMS, 2, 33};
 
+// The critical-error handler's messages.
+constexpr CriticalErrorMessage DISK_FAULT_MESSAGES[] = {
+    {dos::CRIT_WRITE_PROTECTED, MSG_ATTEMPTED_WRITE_PROTECT_VIOLATION_REMOVE},
+    {dos::CRIT_DATA_ERROR, MSG_ERROR_READING_DATA_FROM_DISK},
+    {dos::CRIT_SECTOR_NOT_FOUND, MSG_ERROR_READING_DATA_FROM_DISK},
+    {dos::CRIT_GENERAL_FAILURE, MSG_GENERAL_FAILURE_READING_DISK_DISK},
+};
+constexpr CriticalErrorMessage DEVICE_FAULT_MESSAGES[] = {
+    {dos::CRIT_DRIVE_NOT_READY, MSG_PRINTER_NOT_CONNECTED},
+    {dos::CRIT_OUT_OF_PAPER, MSG_PRINTER_OUT_PAPER_PRINTER_NOT},
+    {dos::CRIT_WRITE_FAULT, MSG_PRINTER_NOT_LINE},
+};
+constexpr CriticalErrorMessages FAULT_MESSAGES{DISK_FAULT_MESSAGES, MSG_UNKNOWN_DISK_ERROR, DEVICE_FAULT_MESSAGES,
+                                               MSG_UNKNOWN_HARDWARE_ERROR_NOT_YET};
+
 }  // namespace
 
 // No reply from the radio; when the lead's device could not even be
@@ -77,29 +91,7 @@ const char* help_file_for_build(uint16_t portable_build) {
 
 dos::CriticalReply on_critical_error(uint16_t device_error_word, uint16_t error_code,
                                      const std::string&) {
-  // An abort would end the program and lose the technician's unsaved
-  // personality: every fault fails the call instead, after its message.
-  const dos::CriticalReply fail{dos::CriticalAction::Fail, -1};
-  if (!(device_error_word & 0x8000)) {
-    switch (error_code) {
-      case 0: show_handler_message(285); return fail;
-      case 2: {
-        platform::ConsoleWrite(" Drive not ready! - Insert disk. \n Press a key to continue. \n");
-        platform::ConsoleReadKey();
-        return fail;
-      }
-      case 4:
-      case 8: show_handler_message(287); return fail;
-      case 12: show_handler_message(288); return fail;
-      default: show_handler_message(289); return fail;
-    }
-  }
-  switch (error_code) {
-    case 2: show_handler_message(290); return fail;
-    case 9: show_handler_message(291); return fail;
-    case 10: show_handler_message(292); return fail;
-    default: show_handler_message(293); return {dos::CriticalAction::Fail, 0};
-  }
+  return handle_critical_error(FAULT_MESSAGES, device_error_word, error_code);
 }
 
 int16_t run_initial_menu() {
@@ -200,7 +192,8 @@ int radioprog_main(int argc, char** argv) {
   forms::SetMessageCatalogue(Edition().messages, Edition().message_count);
   platform::SetBannerLines(GetMessage(MSG_PROGRAMMER), GetMessage(MSG_NOTICE));
   // The all-codes printout is the selector's: F7 does nothing here.
-  forms::SetKeyTexts(platform::LK_F7, {platform::LIB_KEY_NOT_USED, platform::LIB_KEY_NO_FUNCTION});
+  forms::SetKeyTexts(platform::LK_F7, KEY_NOT_USED);
+  describe_page_keys_unused();
   forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE,
                     help_file_for_build(PORTABLE_BUILD));
 

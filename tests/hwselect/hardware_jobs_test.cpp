@@ -397,6 +397,19 @@ TEST_P(OddNums, AreSaidToBeUnreadableAndChangeNothing) {
   EXPECT_EQ(count_unanswered(), 18);
 }
 
+// What the delete menu offers it removes: the odd ".NUM" goes, and with it
+// the job.
+TEST_P(OddNums, AreOfferedForDeleteAndGoWithIt) {
+  fs::create_directories(jobs_host() + "/ODD");
+  GetParam().make(job_host("ODD", ".NUM"));
+  batches = {select_key};
+  ASSERT_TRUE(run([] { delete_hardware_job_menu(); }));
+  ASSERT_EQ(shown.size(), 2u) << dumps();
+  EXPECT_TRUE(shown[0].Contains("ODD")) << dumps();
+  EXPECT_TRUE(shown[1].Contains(forms::GetMessage(MSG_NO_HARDWARE_JOBS))) << dumps();
+  EXPECT_FALSE(fs::exists(jobs_host() + "/ODD"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OddNums,
     ::testing::Values(OddNum{"Fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }},

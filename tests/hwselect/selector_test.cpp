@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 #include "screen_session.h"
 #include "selector_program.h"
@@ -140,11 +141,15 @@ TEST_F(Selector, TheKeysListSaysWhatTheSelectorsKeysDoAtItsLevel) {
         {"F4", "Send to radio | Send the image of the answers to the radio"},
         {"F7", not_used},
         {"F8", "Print | Print the order information"},
-        {"F10", "Check answers | Check the answers and show their hardware code"}}},
+        {"F10", "Check answers | Check the answers and show their hardware code"},
+        {"Ctrl-PgUp", not_used},
+        {"Ctrl-PgDn", not_used}}},
       {5,
        {{"F2", "Code menu | Find the answers of a code, or save them under a new one"},
         {"F4", not_used},
-        {"F7", "Print all codes | Print every hardware code"}}},
+        {"F7", "Print all codes | Print every hardware code"},
+        {"Ctrl-PgUp", not_used},
+        {"Ctrl-PgDn", not_used}}},
   };
   auto key = [](int logical) { return [logical](ScriptedKeys& k) { k.Logical(logical); }; };
   for (const Level& c : levels) {
@@ -305,13 +310,22 @@ TEST_F(SelectorHandler, EveryFaultFailsTheCallAfterItsMessage) {
   }
 }
 
+// Once its key is read the console text is gone: the questionnaire under
+// it is back, on the display too.
 TEST_F(SelectorHandler, DriveNotReadyAsksOnTheConsoleForAKey) {
+  platform::PutScreenText(20, 0, "Marketing Country     International    Frequency Band", platform::CLASS_LABEL);
+  platform::PutScreenText(21, 0, "Control Head          Standard         Mute", platform::CLASS_LABEL);
   platform::SetScreenCursor(20, 0);
+  platform::FlushScreen();
+  const harness::Snapshot before = harness::TakeSnapshot(session.Display().Shown());
   dos::CriticalReply reply = hwselect::on_selector_critical_error(0x0000, 2, "A:");
   EXPECT_EQ(reply.action, dos::CriticalAction::Fail);
   EXPECT_EQ(reply.code, -1);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Text(20, 0, 33), " Drive not ready! - Insert disk. ");
+  const harness::Snapshot after = harness::TakeSnapshot(session.Display().Shown());
+  EXPECT_FALSE(after.Contains("Press a key")) << after.Dump();
+  for (int row : {20, 21, 22}) EXPECT_EQ(after.Row(row), before.Row(row)) << row;
 }
 
 TEST_F(SelectorHandler, AFailedCallWithCodeZeroStillFailsInTheFileLayer) {

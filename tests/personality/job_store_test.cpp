@@ -612,6 +612,49 @@ TEST_F(JobStore, AnEmptyJobDirectoryCanBeDeleted) {
   EXPECT_TRUE(shown[1].Contains(catalogue_text(MSG_NO_JOBS))) << dumps();
 }
 
+// A directory without an ".E2R" is offered only when the delete can take
+// it: one that holds anything, also what the directory search does not
+// show, would stay listed after its Enter.
+TEST_F(JobStore, TheDeleteMenuOffersNoDirectoryThatItCannotRemove) {
+  struct Leftover {
+    const char* job;
+    std::function<void(const std::string& dir)> make;
+  };
+  const Leftover leftovers[] = {
+      {"FIFOX", [](const std::string& d) { ::mkfifo((d + "/pipe").c_str(), 0666); }},
+      {"LINKX", [](const std::string& d) { fs::create_symlink(d + "/GONE", d + "/LINKX.E2R"); }},
+      {"LONGX", [](const std::string& d) { write_bytes(d + "/longfilename.e2r", Bytes(508)); }},
+  };
+  for (const Leftover& l : leftovers) {
+    fs::create_directories(jobs_host() + "/" + l.job);
+    l.make(jobs_host() + "/" + l.job);
+  }
+  fs::create_directories(jobs_host() + "/EMPTY");
+  write_bytes(job_host("BOB", ".E2R"), Bytes(508));
+  ASSERT_TRUE(run([] { delete_job_menu(); }));
+  ASSERT_EQ(shown.size(), 1u) << dumps();
+  EXPECT_TRUE(shown[0].Contains("EMPTY")) << dumps();
+  EXPECT_TRUE(shown[0].Contains("BOB")) << dumps();
+  for (const Leftover& l : leftovers) {
+    EXPECT_FALSE(shown[0].Contains(l.job)) << l.job << "\n" << dumps();
+    EXPECT_TRUE(fs::exists(jobs_host() + "/" + l.job)) << l.job;
+  }
+}
+
+// A job's delete takes its ".E2R" and nothing else: what else the
+// directory holds stays, and the directory is no longer offered.
+TEST_F(JobStore, DeletingAJobBesideAFifoTakesOnlyTheE2r) {
+  write_bytes(job_host("FIFOX", ".E2R"), Bytes(508));
+  ::mkfifo((jobs_host() + "/FIFOX/pipe").c_str(), 0666);
+  batches = {pick_first};
+  ASSERT_TRUE(run([] { delete_job_menu(); }));
+  ASSERT_EQ(shown.size(), 2u) << dumps();
+  EXPECT_TRUE(shown[0].Contains("FIFOX")) << dumps();
+  EXPECT_TRUE(shown[1].Contains(catalogue_text(MSG_NO_JOBS))) << dumps();
+  EXPECT_FALSE(fs::exists(job_host("FIFOX", ".E2R")));
+  EXPECT_TRUE(fs::is_fifo(jobs_host() + "/FIFOX/pipe"));
+}
+
 // The selector's save of a job's three files, cut off after its ".HWR" was
 // renamed into place: the programmer reads the old one, as the selector
 // sees the old ".NUM".

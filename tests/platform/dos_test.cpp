@@ -493,6 +493,37 @@ TEST_F(DosFileTest, DirectoryCalls) {
   EXPECT_FALSE(fs::exists(Root() / "FULL/F.TXT"));
 }
 
+// Empty is what RemoveDirectory can remove: entries the directory search
+// leaves out count as much as the files it shows.
+TEST_F(DosFileTest, OnlyADirectoryWithNothingAtAllInItIsEmpty) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir)> fill;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"nothing", [](const fs::path&) {}, true},
+      {"a file", [](const fs::path& d) { std::ofstream(d / "F.E2R") << "x"; }, false},
+      {"a FIFO", [](const fs::path& d) { ::mkfifo((d / "pipe").c_str(), 0666); }, false},
+      {"a dangling link", [](const fs::path& d) { fs::create_symlink(d / "GONE", d / "LINK"); }, false},
+      {"a long name", [](const fs::path& d) { std::ofstream(d / "longfilename.e2r") << "x"; }, false},
+      {"a dot file", [](const fs::path& d) { std::ofstream(d / ".keep") << "x"; }, false},
+      {"a directory", [](const fs::path& d) { fs::create_directory(d / "SUB"); }, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = Root() / "JOB";
+    fs::create_directories(dir);
+    c.fill(dir);
+    EXPECT_EQ(IsEmptyDirectory("\\job"), c.empty) << c.what;
+    EXPECT_EQ(RemoveDirectory("\\job") == ERR_NONE, c.empty) << c.what;
+    fs::remove_all(dir);
+  }
+  fs::create_directories(Root() / "EMPTY");
+  fs::create_directory_symlink(Root() / "EMPTY", Root() / "LINKDIR");
+  MakeFile("root/FILE.TXT");
+  for (const char* path : {"\\linkdir", "\\file.txt", "\\none", "e:\\"}) EXPECT_FALSE(IsEmptyDirectory(path)) << path;
+}
+
 TEST_F(DosFileTest, RenameReplacesTargetForSafeSaves) {
   MakeFile("root/JOBS/FRED.E2R", "old");
   MakeFile("root/JOBS/FRED.TMP", "new");

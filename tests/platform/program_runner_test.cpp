@@ -52,4 +52,38 @@ TEST(ProgramRunner, ConsoleWriterPutsTextAtTheCursorAndScrolls) {
   EXPECT_EQ(ConsoleReadKey(), 'k');
 }
 
+// A console prompt leaves nothing behind once its key is read: the rows its
+// text took (the whole screen, when it scrolled) and the cursor are what
+// they were, on the display too; a row drawn meanwhile that the text did
+// not touch keeps what was drawn.
+TEST(ProgramRunner, AConsolePromptPutsBackWhatItsTextCovered) {
+  struct Case {
+    int cursor_row;
+    bool scrolls;
+  };
+  for (const Case& c : {Case{20, false}, Case{23, true}, Case{24, true}}) {
+    SCOPED_TRACE(c.cursor_row);
+    harness::ScreenSession session;
+    for (int r = 0; r < SCREEN_ROWS; ++r) PutScreenText(r, 0, "row " + std::to_string(r) + " of the screen", CLASS_LABEL);
+    SetScreenCursor(c.cursor_row, 7);
+    const CursorState cursor = ScreenCursor();
+    FlushScreen();
+    const harness::Snapshot before = harness::TakeSnapshot(session.Display().Shown());
+    // The clock's row, drawn while the key is awaited.
+    session.Then([](ScriptedKeys& k) {
+      PutScreenText(0, 60, "09:00:01", CLASS_LABEL);
+      k.Char('k');
+    });
+    uint8_t key = 0;
+    ASSERT_TRUE(session.Run([&] { key = ConsolePrompt("first line\nsecond line\n"); }));
+    EXPECT_EQ(key, 'k');
+    ASSERT_EQ(session.Snapshots().size(), 1u);
+    EXPECT_TRUE(session.Snapshots()[0].Contains("second line")) << session.Snapshots()[0].Dump();
+    const harness::Snapshot after = harness::TakeSnapshot(session.Display().Shown());
+    for (int r = 1; r < SCREEN_ROWS; ++r) EXPECT_EQ(after.Row(r), before.Row(r)) << r;
+    EXPECT_EQ(after.Text(0, 60, 8) == "09:00:01", !c.scrolls) << after.Row(0);
+    EXPECT_EQ(session.Display().Cursor(), cursor);
+  }
+}
+
 }  // namespace

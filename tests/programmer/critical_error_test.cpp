@@ -4,6 +4,8 @@
 
 #include "catalogue/radioprog.h"
 #include "forms/messages.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
 #include "program_fixture.h"
 #include "screen_session.h"
 
@@ -40,13 +42,22 @@ TEST_F(CriticalError, EachFaultShowsItsMessageAndFailsTheCall) {
   }
 }
 
+// Once its key is read the console text is gone: the screen under it is
+// back, on the display too.
 TEST_F(CriticalError, DriveNotReadyAsksOnTheConsoleForAKey) {
+  platform::PutScreenText(20, 0, "Read EEPROM data from Mobile            the work area", platform::CLASS_LABEL);
+  platform::PutScreenText(21, 0, "Read Hardware Order / Job File          the work area", platform::CLASS_LABEL);
   platform::SetScreenCursor(20, 0);
+  platform::FlushScreen();
+  const harness::Snapshot before = harness::TakeSnapshot(session.Display().Shown());
   dos::CriticalReply reply = programmer::on_critical_error(0x0000, 2, "A:");
   EXPECT_EQ(reply.action, dos::CriticalAction::Fail);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Text(20, 0, 33), " Drive not ready! - Insert disk. ");
   EXPECT_EQ(shown[0].Text(21, 0, 26), " Press a key to continue. ");
+  const harness::Snapshot after = harness::TakeSnapshot(session.Display().Shown());
+  EXPECT_FALSE(after.Contains("Press a key")) << after.Dump();
+  for (int row : {20, 21, 22}) EXPECT_EQ(after.Row(row), before.Row(row)) << row;
 }
 
 TEST_F(CriticalError, FaultsOfTheFileLayerReachTheHandlerAndTheCallFails) {

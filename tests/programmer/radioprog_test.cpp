@@ -67,6 +67,9 @@ TEST_F(Radioprog, TheKeysListSaysWhatTheProgrammersKeysDo) {
   const std::map<std::string, std::string> keys = harness::KeysListLines(r.snapshots);
   ASSERT_TRUE(keys.count("F7")) << r.snapshots.back().Dump();
   EXPECT_EQ(keys.at("F7"), "Not used | This key has no function");
+  // No screen turns to a first or a last page.
+  EXPECT_EQ(keys.at("Ctrl-PgUp"), "Not used | This key has no function");
+  EXPECT_EQ(keys.at("Ctrl-PgDn"), "Not used | This key has no function");
   EXPECT_EQ(keys.at("F2"), "Application code | Enter or look up a code");
   EXPECT_EQ(keys.at("F4"), "EEPROM menu | Read or program the radio");
   EXPECT_EQ(keys.at("F8"), "Print | Open the Print menu");

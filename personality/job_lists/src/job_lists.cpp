@@ -213,13 +213,7 @@ bool settle_job(const std::string& jobs, const std::string& name) {
 }
 
 bool is_empty_job_directory(const std::string& jobs, const std::string& name) {
-  dos::FindData entry;
-  const uint8_t everything = dos::ATTR_DIRECTORY | dos::ATTR_HIDDEN | dos::ATTR_SYSTEM;
-  if (dos::FindFirst(job_directory_path(jobs, name) + "\\*.*", everything, entry) != dos::ERR_NONE) return false;
-  do {
-    if (entry.name != "." && entry.name != "..") return false;
-  } while (dos::FindNext(entry) == dos::ERR_NONE);
-  return true;
+  return dos::IsEmptyDirectory(job_directory_path(jobs, name));
 }
 
 forms::FormRecord* build_job_name_dialog(const JobNameDialog& texts) {

@@ -13,6 +13,11 @@ namespace platform {
 void ConsoleWrite(std::string_view text);
 // Waits for a key and returns its character (logical keys give 0).
 uint8_t ConsoleReadKey();
+// A prompt over the screen: the text written as ConsoleWrite writes it, a
+// key read as ConsoleReadKey reads it, and then the cells the text changed
+// (every row, when it scrolled the screen) and the cursor as they were
+// before, shown at once.
+uint8_t ConsolePrompt(std::string_view text);
 // True when a key is waiting.
 bool ConsoleKeyAvailable();
 

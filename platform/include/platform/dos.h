@@ -133,6 +133,11 @@ int FindFirst(std::string_view pattern, uint8_t attributes, FindData& find);
 // 0, or 18 when there is no more entry.
 int FindNext(FindData& find);
 
+// True when the directory holds nothing at all, counting what the search
+// leaves out (links, FIFOs, names that are no 8.3 name): the directory
+// that RemoveDirectory can remove.
+bool IsEmptyDirectory(std::string_view path);
+
 // True when `name` (one component) matches the 8.3 `pattern`.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 // True when a host name can be a DOS 8.3 name.

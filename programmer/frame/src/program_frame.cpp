@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <span>
+#include <string_view>
 
 #include "catalogue/radioprog.h"
+#include "forms/help.h"
 #include "forms/messages.h"
 #include "platform/boxes.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
@@ -13,6 +16,14 @@
 namespace programmer {
 
 using namespace radioprog_catalogue;
+
+namespace {
+
+namespace dos = platform::dos;
+
+constexpr std::string_view DRIVE_NOT_READY_PROMPT = " Drive not ready! - Insert disk. \n Press a key to continue. \n";
+
+}  // namespace
 
 std::string parse_job_drive(int argc, char** argv) {
   if (argc != 2 || !argv[1]) return "";
@@ -23,6 +34,10 @@ std::string parse_job_drive(int argc, char** argv) {
     if (arg == d || arg == d + ":" || arg == "/" + d || arg == "/" + d + ":") return d + ":";
   }
   return "";
+}
+
+void describe_page_keys_unused() {
+  for (uint8_t key : {platform::LK_FIRST_PAGE, platform::LK_LAST_PAGE}) forms::SetKeyTexts(key, KEY_NOT_USED);
 }
 
 void ignore_field_callback() {}
@@ -69,6 +84,23 @@ void show_handler_message(int16_t message) {
   platform::ClearHotKeys();
   platform::ShowMessage(message, 0, 0);
   platform::RestoreHotKeys(hot);
+}
+
+dos::CriticalReply handle_critical_error(const CriticalErrorMessages& messages, uint16_t device_error_word,
+                                         uint16_t error_code) {
+  const bool device = (device_error_word & dos::DEVICE_CHARACTER) != 0;
+  if (!device && error_code == dos::CRIT_DRIVE_NOT_READY) {
+    platform::ConsolePrompt(DRIVE_NOT_READY_PROMPT);
+    return {dos::CriticalAction::Fail, -1};
+  }
+  for (const CriticalErrorMessage& listed : device ? messages.device : messages.disk) {
+    if (listed.error_code == error_code) {
+      show_handler_message(listed.message);
+      return {dos::CriticalAction::Fail, -1};
+    }
+  }
+  show_handler_message(device ? messages.other_device : messages.other_disk);
+  return {dos::CriticalAction::Fail, device ? 0 : -1};
 }
 
 }  // namespace programmer

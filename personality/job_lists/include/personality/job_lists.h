@@ -92,7 +92,8 @@ std::string hardware_job_journal(const std::string& jobs, const std::string& nam
 // held nothing else goes with them. Every look at a job does this first.
 // False when the directory went.
 bool settle_job(const std::string& jobs, const std::string& name);
-// True when the job directory holds no file at all.
+// True when the job directory holds nothing at all, also nothing that the
+// directory search does not show: only then can a delete remove it.
 bool is_empty_job_directory(const std::string& jobs, const std::string& name);
 
 }  // namespace personality
