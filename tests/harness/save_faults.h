@@ -1,7 +1,9 @@
 // Saves that fail at a DOS file operation: a table's case, and the fault
-// hook that makes it.
+// hook that makes it; and the operations a save ran, in order.
 #pragma once
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -18,5 +20,9 @@ void PrintTo(const SaveFault& c, std::ostream* os);
 
 // Installs the hook that makes the fault; SetFaultInjection(nullptr) ends it.
 void InjectSaveFault(const SaveFault& c);
+
+// Every host file operation from now on, in order, until
+// SetOperationObserver(nullptr) or ResetDos.
+std::shared_ptr<const std::vector<platform::dos::FileOperation>> RecordFileOperations();
 
 }  // namespace harness
