@@ -222,7 +222,8 @@ TEST_F(FileSet, TheDirectoryIsSyncedBeforeTheRenamesAfterThemAndAfterTheJournalG
     ASSERT_TRUE(save());
     dos::SetOperationObserver(nullptr);
     std::vector<std::string> expected = written;
-    for (const auto* part : {&c.renames, &committed, &c.after}) expected.insert(expected.end(), part->begin(), part->end());
+    for (const auto* part : {&c.renames, &committed, &c.after})
+      expected.insert(expected.end(), part->begin(), part->end());
     EXPECT_EQ(durable_steps(*operations), expected);
   }
 }
