@@ -18,6 +18,9 @@ struct Target {
   int depth = 0;  // components below the drive root; 0 is the root
 };
 
+// The machine setting that names the directory of drive A: or B:.
+std::string DriveSetting(int drive);
+
 // Resolves a DOS path; a drive that is not ready goes to the handler.
 int Resolve(std::string_view path, Access access, Target& target);
 
