@@ -88,8 +88,13 @@ int FormatDrive(const std::string& argument) {
             : "Invalid drive\n");
     return dos::ERR_INVALID_DRIVE;
   }
+  const int drive = letter == 'A' ? dos::DRIVE_A : dos::DRIVE_B;
   dos::internal::Target target;
   if (int result = dos::internal::Resolve(drive_name, Access::Write, target); result != dos::ERR_NONE) {
+    // Only a drive without its directory fails here. A formatter says why
+    // it cannot go on, and which setting would give the drive one.
+    SayWrapped(std::string("Drive ") + letter + ": is not ready: set " + dos::internal::DriveSetting(drive) +
+               " to the directory of drive " + letter + ".");
     return result;
   }
   const std::string& host = target.host;

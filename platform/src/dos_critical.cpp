@@ -13,6 +13,7 @@ bool g_in_handler = false;
 int g_last_code = 0;
 ExitFunction g_exit = &platform::ExitProcess;
 FaultHook g_fault;
+OperationObserver g_observer;
 
 // Clears the re-entry flag however the handler is left (an Abort caught by
 // a test unwinds through here).
@@ -52,9 +53,12 @@ void SetCriticalAbortExit(ExitFunction exit_function) {
 
 void SetFaultInjection(FaultHook hook) { g_fault = std::move(hook); }
 
+void SetOperationObserver(OperationObserver observer) { g_observer = std::move(observer); }
+
 namespace internal {
 
-bool Injected(FaultPoint point) {
+bool Injected(FaultPoint point, const std::string& host_path) {
+  if (g_observer) g_observer(FileOperation{point, host_path});
   if (!g_fault) return false;
   int err = g_fault(point);
   if (err == 0) return false;
@@ -68,6 +72,7 @@ void ResetCritical() {
   g_last_code = 0;
   g_exit = &platform::ExitProcess;
   g_fault = nullptr;
+  g_observer = nullptr;
 }
 
 }  // namespace internal

@@ -20,6 +20,7 @@ struct OpenFile {
   int fd = -1;
   int drive = DRIVE_C;  // whose faults these are
   int mode = OPEN_READ_WRITE;
+  std::string host;
 };
 
 std::array<OpenFile, MAX_OPEN_FILES> g_files;
@@ -67,7 +68,7 @@ int OpenInto(const std::string& host, int drive, int mode, int flags, mode_t per
       return ERR_ACCESS_DENIED;
   }
   int open_flags = flags | O_CLOEXEC | O_NOCTTY | (existing ? O_NONBLOCK : 0);
-  int fd = Injected(point) ? -1 : ::open(host.c_str(), open_flags, perms);
+  int fd = Injected(point, host) ? -1 : ::open(host.c_str(), open_flags, perms);
   if (fd < 0) return HostError(errno, drive, access, host);
   struct stat st {};
   int refused = ERR_NONE;
@@ -86,7 +87,7 @@ int OpenInto(const std::string& host, int drive, int mode, int flags, mode_t per
     ::close(fd);
     return refused;
   }
-  g_files[index] = OpenFile{fd, drive, mode};
+  g_files[index] = OpenFile{fd, drive, mode, host};
   handle = static_cast<int16_t>(index + FIRST_FILE_HANDLE);
   return ERR_NONE;
 }
@@ -106,9 +107,18 @@ int OpenMode(std::string_view path, int mode, int16_t& handle, bool host_path) {
 
 // A host call on a path, with its fault point; -1 and errno on failure.
 template <class Call>
-int PathCall(FaultPoint point, Call call) {
-  if (Injected(point)) return -1;
+int PathCall(FaultPoint point, const std::string& host, Call call) {
+  if (Injected(point, host)) return -1;
   return call();
+}
+
+// The host directory that holds a resolved path; a drive's root holds
+// itself.
+std::string HostDirectoryOf(const Target& target) {
+  if (target.depth == 0) return target.host;
+  const size_t slash = target.host.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : target.host.substr(0, slash);
 }
 
 bool IsDirectoryEntry(const std::string& host) {
@@ -155,7 +165,7 @@ int Read(int16_t handle, void* buffer, size_t n, size_t& got) {
   if (file->mode == OPEN_WRITE) return ERR_ACCESS_DENIED;
   auto* bytes = static_cast<unsigned char*>(buffer);
   while (got < n) {
-    ssize_t r = Injected(FaultPoint::Read) ? -1 : ::read(file->fd, bytes + got, n - got);
+    ssize_t r = Injected(FaultPoint::Read, file->host) ? -1 : ::read(file->fd, bytes + got, n - got);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return HostError(errno, file->drive, Access::Read, {});
     if (r == 0) break;
@@ -171,14 +181,14 @@ int Write(int16_t handle, const void* buffer, size_t n, size_t& written) {
   if (file->mode == OPEN_READ) return ERR_ACCESS_DENIED;
   if (n == 0) {
     off_t here = ::lseek(file->fd, 0, SEEK_CUR);
-    if (here < 0 || Injected(FaultPoint::Write) || ::ftruncate(file->fd, here) != 0) {
+    if (here < 0 || Injected(FaultPoint::Write, file->host) || ::ftruncate(file->fd, here) != 0) {
       return HostError(errno, file->drive, Access::Write, {});
     }
     return ERR_NONE;
   }
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   while (written < n) {
-    ssize_t r = Injected(FaultPoint::Write) ? -1 : ::write(file->fd, bytes + written, n - written);
+    ssize_t r = Injected(FaultPoint::Write, file->host) ? -1 : ::write(file->fd, bytes + written, n - written);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0 && errno == ENOSPC) break;  // DOS reports the shorter count
     if (r < 0) return HostError(errno, file->drive, Access::Write, {});
@@ -198,7 +208,7 @@ int Seek(int16_t handle, int64_t offset, int whence, int64_t& position) {
     case SEEK_FROM_END: host_whence = SEEK_END; break;
     default: return ERR_INVALID_FUNCTION;
   }
-  off_t r = Injected(FaultPoint::Seek) ? -1 : ::lseek(file->fd, static_cast<off_t>(offset), host_whence);
+  off_t r = Injected(FaultPoint::Seek, file->host) ? -1 : ::lseek(file->fd, static_cast<off_t>(offset), host_whence);
   if (r < 0) return HostError(errno, file->drive, Access::Read, {});
   position = static_cast<int64_t>(r);
   return ERR_NONE;
@@ -210,7 +220,7 @@ int Close(int16_t handle) {
   OpenFile closing = *file;
   *file = OpenFile{};
   // The handle is gone whatever close() says.
-  if (Injected(FaultPoint::Close) || ::close(closing.fd) != 0) {
+  if (Injected(FaultPoint::Close, closing.host) || ::close(closing.fd) != 0) {
     if (errno == EINTR) return ERR_NONE;
     return HostError(errno, closing.drive, Access::Write, {});
   }
@@ -221,7 +231,7 @@ int FileLength(int16_t handle, int64_t& length) {
   OpenFile* file = Slot(handle);
   if (!file) return ERR_INVALID_HANDLE;
   struct stat st {};
-  if (Injected(FaultPoint::Stat) || ::fstat(file->fd, &st) != 0) {
+  if (Injected(FaultPoint::Stat, file->host) || ::fstat(file->fd, &st) != 0) {
     return HostError(errno, file->drive, Access::Read, {});
   }
   length = static_cast<int64_t>(st.st_size);
@@ -231,10 +241,24 @@ int FileLength(int16_t handle, int64_t& length) {
 int Commit(int16_t handle) {
   OpenFile* file = Slot(handle);
   if (!file) return ERR_INVALID_HANDLE;
-  if (Injected(FaultPoint::Commit) || ::fsync(file->fd) != 0) {
+  if (Injected(FaultPoint::Commit, file->host) || ::fsync(file->fd) != 0) {
     return HostError(errno, file->drive, Access::Write, {});
   }
   return ERR_NONE;
+}
+
+int CommitDirectoryOf(std::string_view path) {
+  Target target;
+  if (int result = internal::Resolve(path, Access::Write, target); result != ERR_NONE) return result;
+  const std::string directory = HostDirectoryOf(target);
+  const int fd = Injected(FaultPoint::CommitDirectory, directory)
+                     ? -1
+                     : ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return HostError(errno, target.drive, Access::Write, directory);
+  const bool synced = ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  return synced ? ERR_NONE : HostError(err, target.drive, Access::Write, directory);
 }
 
 int GetFileStatus(std::string_view path, FileStatus& status) {
@@ -242,7 +266,7 @@ int GetFileStatus(std::string_view path, FileStatus& status) {
   Target target;
   if (int result = internal::Resolve(path, Access::Read, target); result != ERR_NONE) return result;
   struct stat st {};
-  if (PathCall(FaultPoint::Stat, [&] { return ::stat(target.host.c_str(), &st); }) != 0) {
+  if (PathCall(FaultPoint::Stat, target.host, [&] { return ::stat(target.host.c_str(), &st); }) != 0) {
     return HostError(errno, target.drive, Access::Read, target.host);
   }
   status.exists = true;
@@ -256,7 +280,7 @@ int MakeDirectory(std::string_view path) {
   Target target;
   if (int result = internal::Resolve(path, Access::Write, target); result != ERR_NONE) return result;
   if (target.depth == 0) return ERR_ACCESS_DENIED;  // the root is there already
-  if (PathCall(FaultPoint::MakeDirectory, [&] { return ::mkdir(target.host.c_str(), 0777); }) != 0) {
+  if (PathCall(FaultPoint::MakeDirectory, target.host, [&] { return ::mkdir(target.host.c_str(), 0777); }) != 0) {
     return HostError(errno, target.drive, Access::Write, target.host);
   }
   return ERR_NONE;
@@ -266,7 +290,7 @@ int RemoveDirectory(std::string_view path) {
   Target target;
   if (int result = internal::Resolve(path, Access::Write, target); result != ERR_NONE) return result;
   if (target.depth == 0) return ERR_CURRENT_DIRECTORY;
-  if (PathCall(FaultPoint::RemoveDirectory, [&] { return ::rmdir(target.host.c_str()); }) != 0) {
+  if (PathCall(FaultPoint::RemoveDirectory, target.host, [&] { return ::rmdir(target.host.c_str()); }) != 0) {
     return HostError(errno, target.drive, Access::Write, target.host);
   }
   return ERR_NONE;
@@ -276,7 +300,7 @@ int DeleteFile(std::string_view path) {
   Target target;
   if (int result = internal::Resolve(path, Access::Write, target); result != ERR_NONE) return result;
   if (IsDirectoryEntry(target.host)) return ERR_ACCESS_DENIED;
-  if (PathCall(FaultPoint::Delete, [&] { return ::unlink(target.host.c_str()); }) != 0) {
+  if (PathCall(FaultPoint::Delete, target.host, [&] { return ::unlink(target.host.c_str()); }) != 0) {
     return HostError(errno, target.drive, Access::Write, target.host);
   }
   return ERR_NONE;
@@ -291,7 +315,7 @@ int RenameFile(std::string_view from, std::string_view to) {
   if (source.depth == 0 || dest.depth == 0) return ERR_ACCESS_DENIED;
   // Replacing is for files; a directory in the way stays.
   if (IsDirectoryEntry(dest.host) && source.host != dest.host) return ERR_ACCESS_DENIED;
-  if (PathCall(FaultPoint::Rename,
+  if (PathCall(FaultPoint::Rename, dest.host,
                [&] { return ::rename(source.host.c_str(), dest.host.c_str()); }) != 0) {
     int err = errno;
     struct stat st {};

@@ -98,7 +98,7 @@ bool Describe(const std::string& host, uint8_t search, uint8_t& attributes, int6
 
 int ListMatches(const internal::Target& target, std::string_view name_pattern, uint8_t search,
                 std::vector<std::string>& names) {
-  DIR* dir = internal::Injected(FaultPoint::ListDirectory) ? nullptr : ::opendir(target.host.c_str());
+  DIR* dir = internal::Injected(FaultPoint::ListDirectory, target.host) ? nullptr : ::opendir(target.host.c_str());
   if (!dir) {
     if (errno == ENOENT || errno == ENOTDIR) return ERR_PATH_NOT_FOUND;
     return internal::HostError(errno, target.drive, internal::Access::Read, target.host);

@@ -19,6 +19,9 @@ struct Target {
   int depth = 0;  // components below the drive root; 0 is the root
 };
 
+// The machine setting that names the directory of drive A: or B:.
+std::string DriveSetting(int drive);
+
 // Resolves a DOS path; a drive that is not ready goes to the handler.
 int Resolve(std::string_view path, Access access, Target& target);
 
@@ -48,8 +51,9 @@ int HostError(int err, int drive, Access access, const std::string& host_path);
 // refuses to write a read-only file whoever asks.
 inline bool IsReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-// True (with errno set) when the test hook fails this operation.
-bool Injected(FaultPoint point);
+// Shows the operation on `host_path` to the observer; true (with errno
+// set) when the test hook fails it.
+bool Injected(FaultPoint point, const std::string& host_path);
 
 void ResetPaths();
 void ResetCritical();

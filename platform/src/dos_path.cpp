@@ -133,8 +133,8 @@ bool ParentIsDirectory(const std::string& host) {
 DriveMap DriveMapFromEnvironment() {
   DriveMap map;
   map.root = WithoutTrailingSlash(EnvOr("ZLP_ROOT", WorkingDirectory()));
-  map.drive_a = WithoutTrailingSlash(EnvOr("ZLP_DRIVE_A", ""));
-  map.drive_b = WithoutTrailingSlash(EnvOr("ZLP_DRIVE_B", ""));
+  map.drive_a = WithoutTrailingSlash(EnvOr(internal::DriveSetting(DRIVE_A).c_str(), ""));
+  map.drive_b = WithoutTrailingSlash(EnvOr(internal::DriveSetting(DRIVE_B).c_str(), ""));
   return map;
 }
 
@@ -171,6 +171,8 @@ std::vector<std::string> HostPathElements() {
 }
 
 namespace internal {
+
+std::string DriveSetting(int drive) { return std::string("ZLP_DRIVE_") + static_cast<char>('A' + drive); }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -1,5 +1,6 @@
 #include "platform/file_set.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/dos.h"
@@ -94,6 +95,25 @@ bool remove_twins(const std::string& path, bool& changed) {
   return ok;
 }
 
+// Where the name of a DOS path starts, after its directory.
+size_t name_start(std::string_view path) {
+  const size_t slash = path.find_last_of("\\/:");
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// The directory of the journal and of every file to the disk, each
+// directory once (as the paths spell it).
+bool commit_directories(std::span<const std::string> paths, std::string_view journal) {
+  std::vector<std::string_view> committed;
+  const auto commit = [&committed](std::string_view path) {
+    const std::string_view directory = path.substr(0, name_start(path));
+    if (std::find(committed.begin(), committed.end(), directory) != committed.end()) return true;
+    committed.push_back(directory);
+    return dos::CommitDirectoryOf(path) == dos::ERR_NONE;
+  };
+  return commit(journal) && std::all_of(paths.begin(), paths.end(), commit);
+}
+
 void delete_temporaries(std::span<const FileWrite> files, size_t count) {
   for (size_t i = 0; i < count; ++i) dos::DeleteFile(twin_path(files[i].path, TEMPORARY_MARK));
 }
@@ -128,10 +148,21 @@ bool write_synced_file(std::string_view path, std::span<const uint8_t> bytes) {
   return ok;
 }
 
+bool save_file(std::string_view path, std::string_view temporary, std::span<const uint8_t> bytes) {
+  if (!write_synced_file(temporary, bytes)) return false;
+  if (dos::RenameFile(temporary, path) != dos::ERR_NONE) {
+    dos::DeleteFile(temporary);
+    return false;
+  }
+  // The rename is the save: from here on the file read is the new one,
+  // whole. A sync that fails may let a power cut bring the old one back,
+  // whole too, but undoes nothing now, so the save has not failed.
+  dos::CommitDirectoryOf(path);
+  return true;
+}
+
 std::string twin_path(std::string_view path, char mark) {
-  const size_t slash = path.find_last_of("\\/:");
-  const size_t name = slash == std::string_view::npos ? 0 : slash + 1;
-  const size_t dot = path.find('.', name);
+  const size_t dot = path.find('.', name_start(path));
   std::string twin(path.substr(0, dot));
   twin += '.';
   twin += mark;
@@ -161,11 +192,19 @@ bool save_file_set(std::span<const FileWrite> files, std::string_view journal) {
     delete_temporaries(files, files.size());
     return false;
   }
-  // Until the journal goes, the old set can still be put back whole.
-  if (!put_new_files_in_place(files, was_there) || dos::DeleteFile(journal) != dos::ERR_NONE) {
+  // Until the journal goes, the old set can still be put back whole. The
+  // journal and the new files are on the disk before anything is renamed,
+  // and the renames before the journal goes.
+  if (!commit_directories(paths, journal) || !put_new_files_in_place(files, was_there) ||
+      !commit_directories(paths, journal) || dos::DeleteFile(journal) != dos::ERR_NONE) {
     settle_file_set(paths, journal);
     return false;
   }
+  // The journal's deletion is the save: from here on every file read is
+  // new and whole. A sync that fails may let a power cut bring the journal
+  // back, and with it the whole old set, but undoes nothing now, so the
+  // save has not failed.
+  commit_directories(paths, journal);
   for (size_t i = 0; i < files.size(); ++i)
     if (was_there[i]) dos::DeleteFile(twin_path(paths[i], BACKUP_MARK));
   return true;
@@ -184,8 +223,9 @@ bool settle_file_set(std::span<const std::string> paths, std::string_view journa
   const std::vector<bool> was_there = read_journal(journal, paths.size());
   bool undone = true;
   for (size_t i = 0; i < paths.size() && undone; ++i) undone = undo_file(paths[i], was_there[i], changed);
-  // A journal stays until every file is back: the next settle goes on.
-  if (undone) dos::DeleteFile(journal);
+  // A journal stays until every file is back, on the disk: the next settle
+  // goes on.
+  if (undone && commit_directories(paths, journal)) dos::DeleteFile(journal);
   return changed;
 }
 

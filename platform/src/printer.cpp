@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
-#include <vector>
 
 #include "platform/bios.h"
 #include "platform/codepage.h"
@@ -128,26 +126,12 @@ class FilePrinter : public PrinterDevice {
   bool port_;
 };
 
-bool IsExecutable(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// Found as execvp would find it.
-bool CommandFound(const std::string& word) {
-  if (word.find('/') != std::string::npos) return IsExecutable(word);
-  const char* path = std::getenv("PATH");
-  std::stringstream elements(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(elements, dir, ':')) {
-    if (IsExecutable((dir.empty() ? "." : dir) + "/" + word)) return true;
-  }
-  return false;
-}
+// Where a spooler's command line is run.
+constexpr const char* SHELL = "/bin/sh";
 
 class SpoolerPrinter : public PrinterDevice {
  public:
-  explicit SpoolerPrinter(std::vector<std::string> words) : words_(std::move(words)) {}
+  explicit SpoolerPrinter(std::string command) : command_(std::move(command)) {}
   ~SpoolerPrinter() override {
     if (pid_ > 0) Finish();
   }
@@ -184,11 +168,10 @@ class SpoolerPrinter : public PrinterDevice {
     // What the spooler says ("request id is ...") would land on the screen.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& w : words_) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    std::string shell = SHELL, run_once = "-c";
+    char* argv[] = {shell.data(), run_once.data(), command_.data(), nullptr};
     pid_t pid = -1;
-    const int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int err = posix_spawn(&pid, SHELL, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[0]);
     if (err != 0) {
@@ -226,7 +209,7 @@ class SpoolerPrinter : public PrinterDevice {
     return in_time && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? PrinterStatus::Ok : PrinterStatus::NotReady;
   }
 
-  std::vector<std::string> words_;
+  std::string command_;
   pid_t pid_ = -1;
   int input_ = -1;
 };
@@ -261,11 +244,11 @@ std::string Lpt1Setting() {
 
 std::unique_ptr<PrinterDevice> OpenHostPrinter(const std::string& setting) {
   if (!setting.empty() && setting[0] == '|') {
-    std::vector<std::string> words;
-    std::istringstream in(setting.substr(1));
-    for (std::string w; in >> w;) words.push_back(w);
-    if (words.empty() || !CommandFound(words[0])) return nullptr;
-    return std::make_unique<SpoolerPrinter>(std::move(words));
+    std::string command = setting.substr(1);
+    // An empty command line would be a shell that prints nothing and
+    // succeeds.
+    if (command.find_first_not_of(" \t") == std::string::npos) return nullptr;
+    return std::make_unique<SpoolerPrinter>(std::move(command));
   }
   // Non-blocking, so that a device that is not there fails the open, and a
   // full one is waited on with the time-out.

@@ -13,4 +13,11 @@ void InjectSaveFault(const SaveFault& c) {
   });
 }
 
+std::shared_ptr<const std::vector<platform::dos::FileOperation>> RecordFileOperations() {
+  auto operations = std::make_shared<std::vector<platform::dos::FileOperation>>();
+  platform::dos::SetOperationObserver(
+      [operations](const platform::dos::FileOperation& operation) { operations->push_back(operation); });
+  return operations;
+}
+
 }  // namespace harness

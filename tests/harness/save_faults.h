@@ -1,8 +1,10 @@
 // Saves that fail at a DOS file operation: a table's case, and the fault
-// hook that makes it.
+// hook that makes it; and the operations a save ran, in order.
 #pragma once
 #include <cerrno>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -37,10 +39,16 @@ inline constexpr SaveFault THREE_FILE_SET_STEPS[] = {
     {"FourthRename", platform::dos::FaultPoint::Rename, EIO, 4},
     {"FifthRename", platform::dos::FaultPoint::Rename, EIO, 5},
     {"SixthRename", platform::dos::FaultPoint::Rename, EIO, 6},
+    {"DirectoryNotSyncedBeforeTheRenames", platform::dos::FaultPoint::CommitDirectory, EIO, 1},
+    {"DirectoryNotSyncedAfterTheRenames", platform::dos::FaultPoint::CommitDirectory, EIO, 2},
     {"JournalNotDeleted", platform::dos::FaultPoint::Delete, EIO, 1},
 };
 // A new set has no old files to back up: its save makes the last three
 // renames only, and never fails at a later one.
 inline bool NewSetReaches(const SaveFault& c) { return c.point != platform::dos::FaultPoint::Rename || c.nth <= 3; }
+
+// Every host file operation from now on, in order, until
+// SetOperationObserver(nullptr) or ResetDos.
+std::shared_ptr<const std::vector<platform::dos::FileOperation>> RecordFileOperations();
 
 }  // namespace harness

@@ -126,19 +126,36 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"AnotherDirectory", [](CommandTest& d) { d.MakeFile("a/DATA/ONE.DAT"); }, false}),
     [](const ::testing::TestParamInfo<FormatCase>& p) { return std::string(p.param.name); });
 
-TEST_F(CommandTest, FormatOfADriveThatIsNotReadyGoesThroughTheCriticalPathQuietly) {
-  std::string out;
-  EXPECT_EQ(Run("format b:", &out), ERR_FAIL_ON_CRITICAL);
-  EXPECT_EQ(out, "");
-
+// A drive with no directory is not ready: the critical-error path hears
+// of it, and the formatter says which setting would give it one.
+TEST_F(CommandTest, FormatOfADriveThatIsNotReadySaysWhichSettingNamesIt) {
   std::vector<uint16_t> codes;
-  InstallCriticalErrorHandler([&](uint16_t, uint16_t code, const std::string&) {
+  const auto record = [&](uint16_t, uint16_t code, const std::string&) {
     codes.push_back(code);
     return CriticalReply{CriticalAction::Fail, 0};
-  });
-  EXPECT_EQ(Run("format B:", &out), ERR_FAIL_ON_CRITICAL);
-  EXPECT_EQ(codes, std::vector<uint16_t>{CRIT_DRIVE_NOT_READY});
-  EXPECT_EQ(out, "");
+  };
+  struct Case {
+    const char* line;
+    std::string drive_a;  // the directory of A:
+    bool handler;
+    const char* said;
+  };
+  const std::string drive_a = (base / "a").string();
+  const std::string missing = (base / "no-such-floppy").string();
+  const char* b_not_ready = "Drive B: is not ready: set ZLP_DRIVE_B to the directory of drive B.\n";
+  for (const Case& c : {Case{"format b:", drive_a, false, b_not_ready}, Case{"format B:", drive_a, true, b_not_ready},
+                        Case{"format a:", missing, true,
+                             "Drive A: is not ready: set ZLP_DRIVE_A to the directory of drive A.\n"}}) {
+    SCOPED_TRACE(c.line);
+    SetDriveMap(DriveMap{(base / "root").string(), c.drive_a, ""});
+    codes.clear();
+    InstallCriticalErrorHandler(c.handler ? CriticalErrorHandler(record) : nullptr);
+    std::string out;
+    EXPECT_EQ(Run(c.line, &out), ERR_FAIL_ON_CRITICAL);
+    EXPECT_EQ(out, c.said);
+    EXPECT_EQ(codes, c.handler ? std::vector<uint16_t>{CRIT_DRIVE_NOT_READY} : std::vector<uint16_t>{});
+  }
+  EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST_F(CommandTest, FormatRefusesOtherDrivesAndChangesNothing) {

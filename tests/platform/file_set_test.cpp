@@ -75,6 +75,26 @@ class FileSet : public ::testing::Test {
     for (const std::string& n : listing()) out += n + " ";
     return out;
   }
+  // What of the operations a power cut could undo: files made, their data
+  // synced, renames (by the new name), deletions and directory syncs (by the
+  // directory below the drive's, "." for the drive's own).
+  std::vector<std::string> durable_steps(const std::vector<dos::FileOperation>& operations) const {
+    std::vector<std::string> steps;
+    for (const dos::FileOperation& op : operations) {
+      const std::string name = fs::path(op.host_path).filename().string();
+      switch (op.point) {
+        case dos::FaultPoint::Create: steps.push_back("create " + name); break;
+        case dos::FaultPoint::Commit: steps.push_back("sync " + name); break;
+        case dos::FaultPoint::Rename: steps.push_back("rename to " + name); break;
+        case dos::FaultPoint::Delete: steps.push_back("delete " + name); break;
+        case dos::FaultPoint::CommitDirectory:
+          steps.push_back("sync directory " + fs::relative(op.host_path, dir.Path()).string());
+          break;
+        default: break;
+      }
+    }
+    return steps;
+  }
 
   harness::TempDir dir;
 };
@@ -143,6 +163,80 @@ TEST_P(FailedSteps, LeaveTheOldSetWholeAndNothingBeside) {
 INSTANTIATE_TEST_SUITE_P(Steps, FailedSteps, ::testing::ValuesIn(harness::THREE_FILE_SET_STEPS),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A rename or a deletion outlives a power cut only once its directory is
+// synced: the journal and the new files are on the disk before the first
+// rename, the renames before the journal goes, and the journal's deletion
+// (the save's commit) before the save ends.
+TEST_F(FileSet, TheDirectoryIsSyncedBeforeTheRenamesAfterThemAndAfterTheJournalGoes) {
+  const std::vector<std::string> written = {"create JOB.$HW", "sync JOB.$HW", "create JOB.$NU", "sync JOB.$NU",
+                                            "create JOB.$SA", "sync JOB.$SA", "create JOB.$$J", "sync JOB.$$J",
+                                            "sync directory ."};
+  const std::vector<std::string> committed = {"sync directory .", "delete JOB.$$J", "sync directory ."};
+  struct Case {
+    const char* name;
+    bool old_set;
+    std::vector<std::string> renames;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"over an old set",
+       true,
+       {"rename to JOB.~HW", "rename to JOB.HWR", "rename to JOB.~NU", "rename to JOB.NUM", "rename to JOB.~SA",
+        "rename to JOB.SA"},
+       {"delete JOB.~HW", "delete JOB.~NU", "delete JOB.~SA"}},
+      {"a new set", false, {"rename to JOB.HWR", "rename to JOB.NUM", "rename to JOB.SA"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& n : listing()) fs::remove_all(dir.File(n));
+    if (c.old_set) put_old();
+    const auto operations = harness::RecordFileOperations();
+    ASSERT_TRUE(save());
+    dos::SetOperationObserver(nullptr);
+    std::vector<std::string> expected = written;
+    for (const auto* part : {&c.renames, &committed, &c.after})
+      expected.insert(expected.end(), part->begin(), part->end());
+    EXPECT_EQ(durable_steps(*operations), expected);
+  }
+}
+
+// Once the journal is gone the save is made: a sync that fails after it
+// reports no failure, and the set is the new one.
+TEST_F(FileSet, ADirectorySyncFailingAfterTheJournalWentIsNoFailedSave) {
+  put_old();
+  harness::InjectSaveFault({"the third directory sync", dos::FaultPoint::CommitDirectory, EIO, 3});
+  EXPECT_TRUE(save());
+  dos::SetFaultInjection(nullptr);
+  EXPECT_EQ(contents(), all(NEW)) << dump();
+  EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+  EXPECT_FALSE(settle());
+}
+
+// An undo is on the disk before its journal goes; an undo that cannot be
+// synced keeps its journal, and the next settle finishes it.
+TEST_F(FileSet, ASettleSyncsTheDirectoryBeforeTheJournalGoes) {
+  // Killed after the first file's renames: its backup and the new file in
+  // place, the other two new files beside their old ones.
+  put_old();
+  dir.Write("JOB.~HW", OLD[0]);
+  dir.Write("JOB.HWR", NEW[0]);
+  dir.Write("JOB.$NU", NEW[1]);
+  dir.Write("JOB.$SA", NEW[2]);
+  dir.Write(JOURNAL, std::string("111"));
+  const auto operations = harness::RecordFileOperations();
+  harness::InjectSaveFault({"the directory sync", dos::FaultPoint::CommitDirectory, EIO, 1});
+  EXPECT_TRUE(settle());
+  dos::SetFaultInjection(nullptr);
+  EXPECT_EQ(durable_steps(*operations),
+            (std::vector<std::string>{"rename to JOB.HWR", "delete JOB.$NU", "delete JOB.$SA", "sync directory ."}));
+  EXPECT_TRUE(fs::exists(dir.File(JOURNAL))) << dump();
+  EXPECT_TRUE(settle());
+  dos::SetOperationObserver(nullptr);
+  EXPECT_EQ(durable_steps(*operations).back(), "delete JOB.$$J");
+  EXPECT_EQ(contents(), all(OLD)) << dump();
+  EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+}
+
 TEST_F(FileSet, AnUndoThatFailsTooLeavesTheJournalForTheNextSettle) {
   put_old();
   // The fourth rename fails, and so does every rename after it.
@@ -184,9 +278,9 @@ TEST_F(FileSet, AKillAtAnyMomentSettlesToOneWholeSet) {
       ASSERT_LT(operation, 200);
     }
     EXPECT_TRUE(saw_old);
-    // Over an old set the backups go after the journal: a kill then finds
-    // the new set in place. A new set has nothing to do after its journal.
-    EXPECT_EQ(saw_new, old_set);
+    // The directory sync (and, over an old set, the backups) go after the
+    // journal: a kill then finds the new set in place.
+    EXPECT_TRUE(saw_new);
     EXPECT_GT(operation, 20);
   }
 }
@@ -240,6 +334,39 @@ TEST_F(FileSet, ATornJournalNeverTakesAnOldFileForANewOne) {
   EXPECT_TRUE(settle());
   EXPECT_EQ(contents(), all(OLD)) << dump();
   EXPECT_EQ(listing().size(), NAMES.size()) << dump();
+}
+
+// One file saved through its temporary: its data synced, renamed over the
+// old file, and then the directory that holds it synced.
+TEST_F(FileSet, ASingleFileIsRenamedIntoPlaceAndThenItsDirectorySynced) {
+  fs::create_directories(dir.File("JOBS/FRED"));
+  dir.Write("JOBS/FRED/FRED.E2R", OLD[0]);
+  const auto operations = harness::RecordFileOperations();
+  EXPECT_TRUE(platform::save_file("jobs\\fred\\FRED.E2R", "jobs\\fred\\FRED.$$$", NEW[0]));
+  dos::SetOperationObserver(nullptr);
+  EXPECT_EQ(durable_steps(*operations), (std::vector<std::string>{"create FRED.$$$", "sync FRED.$$$",
+                                                                  "rename to FRED.E2R", "sync directory JOBS/FRED"}));
+}
+
+// A single file's save fails only before its rename; the rename made, the
+// new file stands even when the directory cannot be synced.
+TEST_F(FileSet, ASingleFileSaveFailsOnlyBeforeItsRename) {
+  struct Case {
+    harness::SaveFault fault;
+    bool saved;
+  };
+  for (const Case& c : {Case{{"not created", dos::FaultPoint::Create, EACCES}, false},
+                        Case{{"not renamed", dos::FaultPoint::Rename, EIO}, false},
+                        Case{{"directory not synced", dos::FaultPoint::CommitDirectory, EIO}, true}}) {
+    SCOPED_TRACE(c.fault.name);
+    dir.Write("FRED.E2R", OLD[0]);
+    harness::InjectSaveFault(c.fault);
+    EXPECT_EQ(platform::save_file("FRED.E2R", "FRED.$$$", NEW[0]), c.saved);
+    dos::SetFaultInjection(nullptr);
+    std::ifstream in(dir.File("FRED.E2R"), std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), c.saved ? NEW[0] : OLD[0]);
+    EXPECT_EQ(listing(), std::vector<std::string>{"FRED.E2R"});
+  }
 }
 
 TEST_F(FileSet, WriteSyncedFileLeavesNothingWhenTheDiskIsFull) {

@@ -2,7 +2,7 @@
 // UTF-8 to a spooler, buffering, the time-out byte as deadline, faults
 // raised once as device errors), and the host printers: what each kind of
 // LPT1 is sent, a file appended to, a FIFO nobody reads, and a spooler
-// command run from its words.
+// command line run by the shell.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -357,16 +357,41 @@ TEST_F(HostPrinter, SpoolerGetsTheJobWithTheCheckLineFeedsBeforeIt) {
   EXPECT_TRUE(raised.empty());
 }
 
+// The spooler is a shell command line, as a user who writes a pipe means
+// it: redirections, quotes, variables, several commands.
+TEST_F(HostPrinter, SpoolerCommandIsAShellCommandLine) {
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string file;
+    std::string printed;  // what the file holds after the job
+  };
+  const Case cases[] = {
+      {"append redirection", "cat >> " + dir + "/spool.txt", "spool.txt", "earlier\r\nspooled\r\n"},
+      {"a quoted word with a blank", "cat > '" + dir + "/two words.txt'", "two words.txt", "spooled\r\n"},
+      {"a variable and a pipeline", "OUT=" + dir + "/upper.txt; tr a-z A-Z | cat > \"$OUT\"", "upper.txt",
+       "SPOOLED\r\n"},
+  };
+  std::ofstream(dir + "/spool.txt") << "earlier\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("ZLP_LPT1", ("|" + c.command).c_str(), 1);
+    EXPECT_TRUE(Print("spooled\n"));
+    EXPECT_EQ(Slurp(dir + "/" + c.file), c.printed);
+  }
+  EXPECT_TRUE(raised.empty());
+}
+
 TEST_F(HostPrinter, MissingOrFailingSpoolerIsNotReady) {
-  setenv("ZLP_LPT1", "|no-such-spooler-command -d lp", 1);
-  EXPECT_FALSE(Print("x\n"));
-  setenv("ZLP_LPT1", "|", 1);
-  EXPECT_FALSE(Print("x\n"));
-  const std::string failing = Spooler(1);
-  setenv("ZLP_LPT1", failing.c_str(), 1);
-  EXPECT_FALSE(Print("x\n"));
-  ASSERT_EQ(raised.size(), 3u);
-  for (const Raised& r : raised) EXPECT_EQ(r.code, dos::CRIT_DRIVE_NOT_READY);
+  for (const std::string& setting : {std::string("|no-such-spooler-command -d lp"), std::string("|exit 3"),
+                                     std::string("|"), std::string("|  "), Spooler(1)}) {
+    SCOPED_TRACE(setting);
+    raised.clear();
+    setenv("ZLP_LPT1", setting.c_str(), 1);
+    EXPECT_FALSE(Print("x\n"));
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].code, dos::CRIT_DRIVE_NOT_READY);
+  }
 }
 
 }  // namespace

@@ -163,10 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"InputEndsAfterEnter", "a\n", "a" + WARNED + CONTINUE_PROMPT + "\n\n"}),
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
-TEST_F(Workdisk, ADriveWithNoDirectoryEndsWithoutTheCreatedBlock) {
-  Outcome r = RunProgram("by");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, DIALOGUE_START + "b" + WARNING + CONTINUE_PROMPT + "y\n\n");
+// The formatter says the drive is not ready and which setting names it;
+// the md commands fail after it and there is no created block.
+TEST_F(Workdisk, ADriveWithNoDirectoryIsNotReadyAndEndsWithoutTheCreatedBlock) {
+  struct Case {
+    const char* input;
+    std::string drive_b;  // ZLP_DRIVE_B, unset when empty
+  };
+  for (const Case& c : {Case{"by", ""}, Case{"BY", root.Path() + "/no-such-floppy"}}) {
+    SCOPED_TRACE(c.input);
+    Outcome r = RunProgram(c.input, c.drive_b);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, DIALOGUE_START + c.input[0] + WARNING + CONTINUE_PROMPT + c.input[1] + "\n\n" +
+                         "Drive B: is not ready: set ZLP_DRIVE_B to the directory of drive B.\n");
+  }
+  EXPECT_TRUE(Tree(root).empty());
 }
 
 TEST_F(Workdisk, AFormerWorkDiskIsEmptiedAndGetsTheTreeAgain) {

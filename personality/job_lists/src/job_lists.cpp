@@ -185,10 +185,7 @@ int16_t save_job_bytes(const std::string& path, std::span<const uint8_t> bytes) 
   const size_t slash = path.find_last_of('\\');
   const size_t dot = path.find('.', slash == std::string::npos ? 0 : slash + 1);
   const std::string temporary = path.substr(0, dot) + std::string(JOB_TEMPORARY_EXTENSION);
-  if (!platform::write_synced_file(temporary, bytes)) return 1;
-  if (dos::RenameFile(temporary, path) == dos::ERR_NONE) return 0;
-  dos::DeleteFile(temporary);
-  return 1;
+  return platform::save_file(path, temporary, bytes) ? 0 : 1;
 }
 
 std::vector<std::string> hardware_job_files(const std::string& jobs, const std::string& name) {

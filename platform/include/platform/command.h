@@ -13,9 +13,12 @@ namespace platform {
 //              empty already or holds nothing but a "zlp" directory tree
 //              (links in it are removed, never followed); when it holds
 //              anything else nothing is changed and the reason is printed.
-//   md PATH    makes the directory, quietly.
-// A drive that is not ready fails the command through the critical-error
-// path, with nothing printed here. Any other command is refused.
+//              A drive that is not ready fails it through the
+//              critical-error path, and it prints which setting names the
+//              drive's directory.
+//   md PATH    makes the directory, quietly; a drive that is not ready
+//              fails it through the critical-error path alone.
+// Any other command is refused.
 int RunCommand(std::string_view command_line);
 
 }  // namespace platform

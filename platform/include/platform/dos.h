@@ -95,6 +95,9 @@ int Close(int16_t handle);
 int FileLength(int16_t handle, int64_t& length);
 // Forces the file's data to the disk.
 int Commit(int16_t handle);
+// Forces the directory that holds `path` to the disk, so that a creation,
+// rename or deletion of `path` survives a power cut as Commit's data does.
+int CommitDirectoryOf(std::string_view path);
 
 struct FileStatus {
   bool exists = false;
@@ -192,6 +195,7 @@ enum class FaultPoint {
   Seek,
   Close,
   Commit,
+  CommitDirectory,
   Stat,
   MakeDirectory,
   RemoveDirectory,
@@ -203,6 +207,18 @@ enum class FaultPoint {
 // operation fails with instead of running.
 using FaultHook = std::function<int(FaultPoint)>;
 void SetFaultInjection(FaultHook hook);
+
+// A host operation as the layer is about to run it: its point and the host
+// path it works on (a handle's file, a rename's new name, the directory of
+// a directory commit).
+struct FileOperation {
+  FaultPoint point;
+  std::string host_path;
+};
+// Called before each host operation, ahead of the fault hook: the order in
+// which a save's steps ran.
+using OperationObserver = std::function<void(const FileOperation&)>;
+void SetOperationObserver(OperationObserver observer);
 
 // --- Host PATH -------------------------------------------------------------
 // The host's PATH split at ':'; an empty element is the working directory.
@@ -222,7 +238,7 @@ void SetCountryInfo(const CountryInfo& info);
 void ResetCountryInfo();
 
 // Closes every handle, forgets the drive map, removes the handler, the
-// fault injection and a replaced abort exit.
+// fault injection, the operation observer and a replaced abort exit.
 void ResetDos();
 
 }  // namespace platform::dos

@@ -42,12 +42,13 @@ class PrinterDevice {
 std::string Lpt1Setting();
 
 // The host's printer for a setting; null when it cannot be opened (a
-// missing file's directory, a device that refuses, a spooler command that
-// is empty or not found on PATH). A path that is a character device is a
-// printer port. A spooler is run with its words (split at blanks, no
-// shell); its output is dropped and it is given SPOOLER_EXIT_LIMIT_MS to
-// finish after the job's last byte; an exit status other than 0 is a
-// printer that is not ready.
+// missing file's directory, a device that refuses, an empty spooler
+// command). A path that is a character device is a printer port. A
+// spooler's command is a shell command line, run by /bin/sh -c as the
+// machine's own setting (redirections, quotes and variables as its user
+// writes them); its output is dropped and it is given SPOOLER_EXIT_LIMIT_MS
+// to finish after the job's last byte; an exit status other than 0 (127
+// for a command that is not found) is a printer that is not ready.
 constexpr int SPOOLER_EXIT_LIMIT_MS = 30'000;
 std::unique_ptr<PrinterDevice> OpenHostPrinter(const std::string& setting);
 

@@ -70,9 +70,9 @@ void run_job_delete_menu(const std::string& jobs, const JobListSpec& spec,
 // The pick list of jobs: 0 and the chosen name, or 1 (no job, Esc).
 int16_t choose_job(const std::string& jobs, const JobListSpec& spec, std::string& name);
 
-// Writes `bytes` to NAME.$$$ beside `path`, checks that every byte went
-// out, commits it and renames it over `path`. 0 written; 1 failed, and then
-// the temporary file is gone and `path` is as it was.
+// Saves `bytes` as `path` through NAME.$$$ beside it (platform::save_file).
+// 0 written; 1 failed, and then the temporary file is gone and `path` is as
+// it was.
 int16_t save_job_bytes(const std::string& path, std::span<const uint8_t> bytes);
 // The temporary file of save_job_bytes.
 constexpr std::string_view JOB_TEMPORARY_EXTENSION = ".$$$";
