@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/bios.h"
 #include "platform/codepage.h"
@@ -129,6 +131,49 @@ class FilePrinter : public PrinterDevice {
 // Where a spooler's command line is run.
 constexpr const char* SHELL = "/bin/sh";
 
+// Runs the shell with its arguments, output dropped; its exit status, or -1
+// when it could not run.
+int RunShell(std::vector<std::string> args, const int* input = nullptr) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (input) posix_spawn_file_actions_adddup2(&actions, *input, 0);
+  // What the spooler says ("request id is ...") would land on the screen.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  args.insert(args.begin(), SHELL);
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int err = posix_spawn(&pid, SHELL, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return err != 0 ? -1 : pid;
+}
+
+// The program a command line starts with, when its first word names one
+// plainly (no quote, variable, redirection or assignment): a spooler that
+// is not there is then a printer that is not ready from the moment LPT1 is
+// opened, as the printer check expects, not only once a job has gone to
+// the shell.
+std::string PlainCommandName(std::string_view line) {
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return "";
+  const std::string_view word = line.substr(start, line.find_first_of(" \t", start) - start);
+  constexpr std::string_view PLAIN = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/+-";
+  return word.find_first_not_of(PLAIN) == std::string_view::npos ? std::string(word) : "";
+}
+
+// Whether the shell finds the command (a program on PATH, a path, or one of
+// its own commands).
+bool ShellFindsCommand(const std::string& name) {
+  const int pid = RunShell({"-c", "command -v -- \"$1\"", "sh", name});
+  if (pid < 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class SpoolerPrinter : public PrinterDevice {
  public:
   explicit SpoolerPrinter(std::string command) : command_(std::move(command)) {}
@@ -162,19 +207,9 @@ class SpoolerPrinter : public PrinterDevice {
   bool Start() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    // What the spooler says ("request id is ...") would land on the screen.
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string shell = SHELL, run_once = "-c";
-    char* argv[] = {shell.data(), run_once.data(), command_.data(), nullptr};
-    pid_t pid = -1;
-    const int err = posix_spawn(&pid, SHELL, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int pid = RunShell({"-c", command_}, &fds[0]);
     ::close(fds[0]);
-    if (err != 0) {
+    if (pid < 0) {
       ::close(fds[1]);
       return false;
     }
@@ -248,6 +283,8 @@ std::unique_ptr<PrinterDevice> OpenHostPrinter(const std::string& setting) {
     // An empty command line would be a shell that prints nothing and
     // succeeds.
     if (command.find_first_not_of(" \t") == std::string::npos) return nullptr;
+    const std::string program = PlainCommandName(command);
+    if (!program.empty() && !ShellFindsCommand(program)) return nullptr;
     return std::make_unique<SpoolerPrinter>(std::move(command));
   }
   // Non-blocking, so that a device that is not there fails the open, and a

@@ -382,6 +382,29 @@ TEST_F(HostPrinter, SpoolerCommandIsAShellCommandLine) {
   EXPECT_TRUE(raised.empty());
 }
 
+// A spooler whose program is not there is a printer that is not ready as
+// soon as LPT1 is opened, so the printer check says so before a printout
+// starts; a command line the shell must read first is known only when it
+// has run.
+TEST_F(HostPrinter, ASpoolerThatIsNotThereFailsTheOpen) {
+  const struct {
+    const char* setting;
+    bool opens;
+  } cases[] = {
+      {"|no-such-spooler-command -d lp", false},
+      {"|  no-such-spooler-command", false},
+      {"|./no-such-spooler-command", false},
+      {"|cat >> spool.txt", true},
+      {"|exit 3", true},
+      {"|'no-such-spooler-command' x", true},
+      {"|X=1 no-such-spooler-command", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    EXPECT_EQ(platform::OpenHostPrinter(c.setting) != nullptr, c.opens);
+  }
+}
+
 TEST_F(HostPrinter, MissingOrFailingSpoolerIsNotReady) {
   for (const std::string& setting : {std::string("|no-such-spooler-command -d lp"), std::string("|exit 3"),
                                      std::string("|"), std::string("|  "), Spooler(1)}) {
