@@ -3,6 +3,7 @@
 # real terminal: F8, "Print Job Summary", LPT1 a file (CR LF, the radio's
 # channel rows, a form feed at the end); then "Print All ZLP screens" into
 # the same file, unpaced and in UTF-8 (the frames' box characters); a
+# spooler's shell command line (`cat >> FILE`) gets the job summary; a
 # spooler command that is not there gives message 290 and the program goes
 # on.
 set -u
@@ -45,6 +46,19 @@ grep -q "╔═" "$screens" || fail "no frame of a form in the screen printout"
 grep -q "Key Function Selection" "$screens" || fail "no first form in the screen printout"
 [ "$(grep -c $'[^\r]$' <(tr '\f' '\n' < "$screens" | head -n -1))" = "0" ] || fail "a screen line without CR"
 wait_for "the key line back" screen_has "F8-Print"
+t send-keys -t probe Escape
+wait_for "the form again" eval '! screen_has "Print Job Summary"'
+leave_radioprog Escape
+
+# A spooler is a shell command line: its redirection is the shell's.
+spool="$TMUX_DIR/spool.txt"
+rm -f "$spool"
+with_radio "|cat >> $spool"
+t send-keys -t probe F8
+wait_for "the Print Options menu" screen_has "Print Job Summary"
+t send-keys -t probe Enter
+wait_for "the job summary in the spool file" eval '[ -s "$spool" ] && [ "$(tail -c 1 "$spool" | od -An -c | tr -d " ")" = "\\f" ]'
+grep -q "068.50000" "$spool" || fail "no channel row of the radio in the spooled printout"
 t send-keys -t probe Escape
 wait_for "the form again" eval '! screen_has "Print Job Summary"'
 leave_radioprog Escape
