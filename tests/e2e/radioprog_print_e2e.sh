@@ -24,14 +24,21 @@ with_radio() {
   wait_for_initial_menu
   read_radio
 }
+# print_job_summary FILE: F8, "Print Job Summary", until FILE holds the
+# whole summary (its last byte the form feed) with a channel row of the
+# radio in it.
+print_job_summary() {
+  local printout=$1
+  t send-keys -t probe F8
+  wait_for "the Print Options menu" screen_has "Print Job Summary"
+  t send-keys -t probe Enter
+  wait_for "the job summary in $printout" eval '[ -s "$printout" ] && [ "$(tail -c 1 "$printout" | od -An -c | tr -d " ")" = "\\f" ]'
+  grep -q "068.50000" "$printout" || fail "no channel row of the radio in the printout"
+}
 
 rm -f "$lpt1"
 with_radio "$lpt1"
-t send-keys -t probe F8
-wait_for "the Print Options menu" screen_has "Print Job Summary"
-t send-keys -t probe Enter
-wait_for "the job summary" eval '[ -s "$lpt1" ] && [ "$(tail -c 1 "$lpt1" | od -An -c | tr -d " ")" = "\\f" ]'
-grep -q "068.50000" "$lpt1" || fail "no channel row of the radio in the printout"
+print_job_summary "$lpt1"
 grep -q "ZLP S/N: 4001"$'\r'"$" "$lpt1" || fail "lines do not end in CR LF"
 [ "$(grep -c $'[^\r]$' <(tr '\f' '\n' < "$lpt1" | head -n -1))" = "0" ] || fail "a line without CR"
 summary_size=$(stat -c %s "$lpt1")
@@ -54,11 +61,7 @@ leave_radioprog Escape
 spool="$TMUX_DIR/spool.txt"
 rm -f "$spool"
 with_radio "|cat >> $spool"
-t send-keys -t probe F8
-wait_for "the Print Options menu" screen_has "Print Job Summary"
-t send-keys -t probe Enter
-wait_for "the job summary in the spool file" eval '[ -s "$spool" ] && [ "$(tail -c 1 "$spool" | od -An -c | tr -d " ")" = "\\f" ]'
-grep -q "068.50000" "$spool" || fail "no channel row of the radio in the spooled printout"
+print_job_summary "$spool"
 t send-keys -t probe Escape
 wait_for "the form again" eval '! screen_has "Print Job Summary"'
 leave_radioprog Escape
