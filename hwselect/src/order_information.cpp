@@ -119,12 +119,20 @@ std::string label(const char* text) {
   return s + ": ";
 }
 
+// How many values a question's key row has; none for a field the key does
+// not hold. (Found without a pointer: a constant expression may not compare
+// one with null where the sanitizer checks pointers.)
+constexpr size_t value_count_of(QuestionField f) {
+  for (const KeyRow& row : CONFIG_KEY_ROWS)
+    if (row.field == f) return value_count(row);
+  return 0;
+}
+
 // Each line has a text for every option it can be given, and no more
 // than its question's key row has values for.
 constexpr bool values_fit(const OrderLine& line) {
-  const KeyRow* row = key_row_of(line.question);
-  if (!row) return line.values.empty() && line.printed_values.empty();
-  return line.values.size() <= value_count(*row) && line.printed_values.size() <= value_count(*row);
+  const size_t count = value_count_of(line.question);
+  return line.values.size() <= count && line.printed_values.size() <= count;
 }
 
 constexpr bool lines_fit() {
@@ -133,8 +141,8 @@ constexpr bool lines_fit() {
   return true;
 }
 static_assert(lines_fit(), "no line has texts past its question's values");
-static_assert(std::size(VERSIONS) <= value_count(*key_row_of(F::VERSION)) &&
-              std::size(CONTROL_HEADS) <= value_count(*key_row_of(F::CONTROL_HEAD)));
+static_assert(std::size(VERSIONS) <= value_count_of(F::VERSION) &&
+              std::size(CONTROL_HEADS) <= value_count_of(F::CONTROL_HEAD));
 
 // The TechCode characters of a question; blanks past its end.
 std::string characters_of(std::string_view tech_code, QuestionField f) {
