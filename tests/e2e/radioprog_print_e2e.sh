@@ -3,8 +3,8 @@
 # real terminal: F8, "Print Job Summary", LPT1 a file (CR LF, the radio's
 # channel rows, a form feed at the end); then "Print All ZLP screens" into
 # the same file, unpaced and in UTF-8 (the frames' box characters); a
-# spooler command that is not there gives message 290 and the program goes
-# on.
+# spooler command that is not there gives MSG_PRINTER_NOT_CONNECTED and
+# the program goes on.
 set -u
 PROGRAM="${1:?usage: radioprog_print_e2e.sh radioprog testradio WORK_DIR}"
 RADIO="${2:?}"
@@ -53,7 +53,7 @@ with_radio "|no-such-spooler-zlp"
 t send-keys -t probe F8
 wait_for "the Print Options menu" screen_has "Print Job Summary"
 t send-keys -t probe Enter
-wait_for "message 290" screen_has "Printer not connected!"
+wait_for "MSG_PRINTER_NOT_CONNECTED" screen_has "Printer not connected!"
 t send-keys -t probe Escape
 wait_for "the Print Options menu again" eval 'screen_has "Print Job Summary" && ! screen_has "Printer not connected!"'
 t send-keys -t probe Escape
