@@ -46,7 +46,6 @@ namespace dos = platform::dos;
 using forms::GetMessage;
 
 constexpr int16_t HELP_INITIAL_MENU = 141, HELP_EXIT_QUESTION = 144;
-constexpr int TITLE_BAR_TYPE = 3;
 
 constexpr int16_t INITIAL_ITEMS[] = {MSG_READ_RADIO, MSG_READ_ORDER_OR_JOB};
 constexpr PickMenu INITIAL_MENU{MSG_INITIAL_MENU, HELP_INITIAL_MENU, INITIAL_ITEMS, 2, 33};
@@ -194,7 +193,7 @@ int radioprog_main(int argc, char** argv) {
   // The all-codes printout is the selector's: F7 does nothing here.
   forms::SetKeyTexts(platform::LK_F7, KEY_NOT_USED);
   describe_page_keys_unused();
-  forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE,
+  forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, forms::FOUR_ROW_BAR,
                     help_file_for_build(PORTABLE_BUILD));
 
   platform::WindowHandle bar = platform::TitleBarWindow();

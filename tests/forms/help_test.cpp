@@ -253,7 +253,7 @@ TEST_F(Help, OffsetsPastTheEndAreReportedAtTheEndOfTheFile) {
 // whole frame when the bar's clock is redrawn a second later.
 TEST_F(Help, KeysListUnderTheTitleBarShowsItsWholeFrame) {
   forms::OpenHelpFiles(nullptr);
-  ASSERT_GE(platform::OpenTitleBar(2, 3, 3), 0);
+  ASSERT_GE(platform::OpenTitleBar(2, 3, forms::FOUR_ROW_BAR), 0);
   platform::SetWorkAreaTop(3);
   forms::PushHelp(-1);
   int waits = 0;
