@@ -35,7 +35,6 @@ using forms::FormRecord;
 
 // At start-up: a code file missing or damaged.
 constexpr int16_t HELP_EXIT_QUESTION = 22;
-constexpr int TITLE_BAR_TYPE = 3;
 constexpr const char* START_LINE_1 = "Hardware order program for ZLP WQ530.";
 constexpr const char* START_LINE_2 = "Orthen";
 
@@ -224,7 +223,7 @@ int hardware_selector_main(int argc, char** argv, int16_t level) {
   platform::SetBannerLines(START_LINE_1, START_LINE_2);
   forms::SetMessageFileName(SELECTOR_MESSAGE_FILE);
   describe_selector_keys(level);
-  forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE, SELECTOR_HELP_FILE);
+  forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, forms::FOUR_ROW_BAR, SELECTOR_HELP_FILE);
 
   platform::WindowHandle bar = platform::TitleBarWindow();
   platform::SelectWindow(bar);

@@ -67,12 +67,6 @@ void wait_for_logical_key() {
 
 void put(int row, int col, std::string_view text) { platform::PutText(row, col, text, platform::CLASS_VALUE); }
 
-std::string band_range_text(const std::string& band) {
-  for (const BandRange& b : BAND_RANGES)
-    if (band == GetMessage(b.letter)) return GetMessage(b.range);
-  return {};
-}
-
 int16_t ctcss_message() {
   if (!pf::is_on(pf::hardware_form, Hardware::CTCSS_FITTED)) return MSG_CTCSS_NOT_FITTED;
   if (!pf::is_on(pf::hardware_form, Hardware::RTB)) return MSG_CTCSS_FITTED;
@@ -138,6 +132,12 @@ bool run_information_item(int16_t item) {
 }
 
 }  // namespace
+
+std::string band_range_text(const std::string& band_letter) {
+  for (const BandRange& b : BAND_RANGES)
+    if (band_letter == GetMessage(b.letter)) return GetMessage(b.range);
+  return {};
+}
 
 std::string shown_control_code(uint8_t b1, uint8_t b2, uint8_t b3) {
   const std::string code = platform::FormatText("%02x%02x%01x", {b1, b2, b3 & 0x0F});

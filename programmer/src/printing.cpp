@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "programmer/channel_window.h"
 #include "programmer/form_tools.h"
+#include "programmer/information.h"
 #include "programmer/menus.h"
 #include "programmer/radioprog.h"
 
@@ -32,17 +33,6 @@ constexpr int16_t HELP_PRINT_MENU = 147;
 
 constexpr int16_t PRINT_ITEMS[] = {MSG_PRINT_SUMMARY, MSG_PRINT_SCREENS};
 constexpr PickMenu PRINT_MENU{MSG_PRINT_MENU, HELP_PRINT_MENU, PRINT_ITEMS, 2, 23};
-
-// A band's letter (the Frequency Band item) and the range text printed
-// after it.
-struct BandText {
-  int16_t letter;
-  int16_t range;
-};
-constexpr BandText BAND_TEXTS[] = {{MSG_E, MSG_N68_88_MHZ},    {MSG_B, MSG_N136_164_MHZ},  {MSG_A, MSG_N146_174_MHZ},
-                                   {MSG_K1, MSG_N174_208_MHZ}, {MSG_K2, MSG_N192_225_MHZ}, {MSG_TM, MSG_N400_440_MHZ},
-                                   {MSG_U, MSG_N440_470_MHZ},  {MSG_W1, MSG_N470_500_MHZ}, {MSG_W4, MSG_N500_520_MHZ},
-                                   {MSG_T4, MSG_N425_450_MHZ}};
 
 // The identities of the encode section: the identity field and its label;
 // the tone period is the field after it.
@@ -226,10 +216,7 @@ void print_factory_section(FormRecord* form) {
   put(padded(GetMessage(MSG_APPLICATION_CODE), 34) + " " + std::to_string(pf::number_of(form, F::APPLICATION_CODE)) +
       "\n");
   const std::string letter = pf::option_text(form, F::BAND);
-  std::string range;
-  for (const BandText& band : BAND_TEXTS)
-    if (letter == GetMessage(band.letter)) range = GetMessage(band.range);
-  put(padded(GetMessage(MSG_FREQUENCY_BAND), 34) + " " + letter + " " + " " + range + "\n");
+  put(padded(GetMessage(MSG_FREQUENCY_BAND), 34) + " " + letter + " " + " " + band_range_text(letter) + "\n");
 }
 
 void print_encode_section(FormRecord* form) {

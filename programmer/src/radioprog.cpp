@@ -46,25 +46,24 @@ namespace dos = platform::dos;
 using forms::GetMessage;
 
 constexpr int16_t HELP_INITIAL_MENU = 141, HELP_EXIT_QUESTION = 144;
-constexpr int TITLE_BAR_TYPE = 3;
 
 constexpr int16_t INITIAL_ITEMS[] = {MSG_READ_RADIO, MSG_READ_ORDER_OR_JOB};
 constexpr PickMenu INITIAL_MENU{MSG_INITIAL_MENU, HELP_INITIAL_MENU, INITIAL_ITEMS, 2, 33};
 
 // The critical-error handler's messages.
 constexpr CriticalErrorMessage DISK_FAULT_MESSAGES[] = {
-    {dos::CRIT_WRITE_PROTECTED, MSG_ATTEMPTED_WRITE_PROTECT_VIOLATION_REMOVE},
-    {dos::CRIT_DATA_ERROR, MSG_ERROR_READING_DATA_FROM_DISK},
-    {dos::CRIT_SECTOR_NOT_FOUND, MSG_ERROR_READING_DATA_FROM_DISK},
-    {dos::CRIT_GENERAL_FAILURE, MSG_GENERAL_FAILURE_READING_DISK_DISK},
+    {dos::CRIT_WRITE_PROTECTED, MSG_WRITE_PROTECTED},
+    {dos::CRIT_DATA_ERROR, MSG_READ_ERROR},
+    {dos::CRIT_SECTOR_NOT_FOUND, MSG_READ_ERROR},
+    {dos::CRIT_GENERAL_FAILURE, MSG_GENERAL_FAILURE},
 };
 constexpr CriticalErrorMessage DEVICE_FAULT_MESSAGES[] = {
     {dos::CRIT_DRIVE_NOT_READY, MSG_PRINTER_NOT_CONNECTED},
-    {dos::CRIT_OUT_OF_PAPER, MSG_PRINTER_OUT_PAPER_PRINTER_NOT},
-    {dos::CRIT_WRITE_FAULT, MSG_PRINTER_NOT_LINE},
+    {dos::CRIT_OUT_OF_PAPER, MSG_OUT_OF_PAPER},
+    {dos::CRIT_WRITE_FAULT, MSG_NOT_ON_LINE},
 };
 constexpr CriticalErrorMessages FAULT_MESSAGES{DISK_FAULT_MESSAGES, MSG_UNKNOWN_DISK_ERROR, DEVICE_FAULT_MESSAGES,
-                                               MSG_UNKNOWN_HARDWARE_ERROR_NOT_YET};
+                                               MSG_UNKNOWN_DEVICE_ERROR};
 
 }  // namespace
 
@@ -194,7 +193,7 @@ int radioprog_main(int argc, char** argv) {
   // The all-codes printout is the selector's: F7 does nothing here.
   forms::SetKeyTexts(platform::LK_F7, KEY_NOT_USED);
   describe_page_keys_unused();
-  forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, TITLE_BAR_TYPE,
+  forms::InitScreen(MSG_TITLE, MSG_VERSION, MSG_EXIT_QUESTION, forms::FOUR_ROW_BAR,
                     help_file_for_build(PORTABLE_BUILD));
 
   platform::WindowHandle bar = platform::TitleBarWindow();

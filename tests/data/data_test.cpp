@@ -5,10 +5,13 @@
 #include <set>
 #include <string>
 
+#include "catalogue/radioprog.h"
 #include "databuild.h"
 #include "platform/library_messages.h"
 
 namespace {
+
+using namespace radioprog_catalogue;
 
 std::string Source(const std::string& rel) { return databuild::read_text_file(std::string(WQ_SOURCE_DIR) + "/" + rel); }
 
@@ -34,21 +37,24 @@ TEST(Catalogues, RadioprogHas440TextsInBothEditionsDifferingOnlyInEditionData) {
   std::set<size_t> differ;
   for (size_t i = 0; i < 440; ++i)
     if (v4[i] != v3[i]) differ.insert(i);
-  EXPECT_EQ(differ, (std::set<size_t>{3, 321, 322, 323, 324, 325, 326, 327, 346, 350, 353, 356, 383, 438}));
+  EXPECT_EQ(differ, (std::set<size_t>{MSG_VERSION, MSG_EXTERNAL_ALARM_DECODE, MSG_COVERT_MIC, MSG_EXTERNAL_ALARM_INPUT,
+                                      MSG_ON_OFF_DISPLAY, MSG_64_CHANNELS, MSG_SEND_KEYS_REPEATER, MSG_NO_CRYSTAL,
+                                      MSG_ALARM_REPEAT, MSG_VARIABLE_DIGITS, MSG_NOTICE, MSG_CRADLE, MSG_UNSUPPORTED,
+                                      MSG_PROGRAM_INFO}));
   for (size_t i = 0; i < 440; ++i) {
     EXPECT_EQ(v3[i].find("Orthen"), std::string::npos) << i;
     EXPECT_EQ(v3[i].find("V4.00"), std::string::npos) << i;
     EXPECT_EQ(v4[i].find("Veldran"), std::string::npos) << i;
   }
-  EXPECT_EQ(v4[3], "V4.00");
-  EXPECT_EQ(v3[3], "V3.00");
-  EXPECT_EQ(v4[5].size(), 80u);  // the function-key line fills the status row
-  EXPECT_EQ(v4[103], "");
+  EXPECT_EQ(v4[MSG_VERSION], "V4.00");
+  EXPECT_EQ(v3[MSG_VERSION], "V3.00");
+  EXPECT_EQ(v4[MSG_KEY_LINE].size(), 80u);  // the function-key line fills the status row
+  EXPECT_EQ(v4[MSG_EMPTY], "");
   // The start-screen lines fit the library's buffers.
   for (const auto* cat : {&v4, &v3}) {
-    EXPECT_LE((*cat)[352].size(), 49u);
-    EXPECT_LE((*cat)[353].size(), 45u);
-    EXPECT_FALSE((*cat)[353].empty());
+    EXPECT_LE((*cat)[MSG_PROGRAMMER].size(), 49u);
+    EXPECT_LE((*cat)[MSG_NOTICE].size(), 45u);
+    EXPECT_FALSE((*cat)[MSG_NOTICE].empty());
   }
 }
 

@@ -4,8 +4,8 @@
 # channel rows, a form feed at the end); then "Print All ZLP screens" into
 # the same file, unpaced and in UTF-8 (the frames' box characters); a
 # spooler's shell command line (`cat >> FILE`) gets the job summary; a
-# spooler command that is not there gives message 290 and the program goes
-# on.
+# spooler command that is not there gives "Printer not connected!" and the
+# program goes on.
 set -u
 PROGRAM="${1:?usage: radioprog_print_e2e.sh radioprog testradio WORK_DIR}"
 RADIO="${2:?}"
@@ -70,7 +70,7 @@ with_radio "|no-such-spooler-zlp"
 t send-keys -t probe F8
 wait_for "the Print Options menu" screen_has "Print Job Summary"
 t send-keys -t probe Enter
-wait_for "message 290" screen_has "Printer not connected!"
+wait_for "MSG_PRINTER_NOT_CONNECTED" screen_has "Printer not connected!"
 t send-keys -t probe Escape
 wait_for "the Print Options menu again" eval 'screen_has "Print Job Summary" && ! screen_has "Printer not connected!"'
 t send-keys -t probe Escape

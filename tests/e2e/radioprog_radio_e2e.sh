@@ -6,7 +6,7 @@
 # frequency outside the band gives the rejection box and its two choices,
 # and restoring brings the former one back. A slow
 # radio's read shows the wait box while it runs; a radio that hangs up
-# half-way, and no radio at all, give message 310 and the Initial Menu again.
+# half-way, and no radio at all, give MSG_NO_REPLY and the Initial Menu again.
 set -u
 PROGRAM="${1:?usage: radioprog_radio_e2e.sh radioprog testradio WORK_DIR}"
 RADIO="${2:?}"
@@ -71,24 +71,24 @@ screen_has "Key Function Selection" && fail "the read ended before the wait box 
 WAIT_TRIES=1200 wait_for "the first form after the slow read" screen_has "Key Function Selection"
 leave_radioprog C-x " after the slow read"
 
-# The lead pulled out half-way through the read: no reply, message 310
+# The lead pulled out half-way through the read: no reply, MSG_NO_REPLY
 # with the reason, and the program answers its keys again.
 with_radio --hang-up-at 300
 t send-keys -t probe Enter
-wait_for "message 310 after the hang-up" screen_has "No data is being received from the mobile."
-screen_has "hung up" || fail "message 310 without the reason"
+wait_for "MSG_NO_REPLY after the hang-up" screen_has "No data is being received from the mobile."
+screen_has "hung up" || fail "MSG_NO_REPLY without the reason"
 t send-keys -t probe Escape
 wait_for "the Initial Menu after the hang-up" \
   eval 'screen_has "Read EEPROM data from Mobile" && ! screen_has "No data is being received"'
 leave_initial_menu " after the hang-up"
 
-# No radio at the other end: no reply, message 310, the menu again.
+# No radio at the other end: no reply, MSG_NO_REPLY, the menu again.
 stop_test_radio
 printf '#!/bin/sh\nZLP_COM1=/dev/no-such-lead exec %s\n' "$PROGRAM" > "$wrapper"
 tmux_start 80 25 "$wrapper"
 wait_for_initial_menu
 t send-keys -t probe Enter
-wait_for "message 310" screen_has "No data is being received from the mobile."
+wait_for "MSG_NO_REPLY" screen_has "No data is being received from the mobile."
 t send-keys -t probe Escape
 wait_for_initial_menu " again"
 leave_initial_menu

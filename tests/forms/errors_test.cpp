@@ -27,7 +27,7 @@ TEST_F(Errors, CodeTablesMatchCodesOrEndInACatchAll) {
   EXPECT_EQ(GetError(0x8010, 5, message), "Five only");
   EXPECT_EQ(static_cast<uint16_t>(message), 0x8123);
   GetError(0x8010, 6, message);
-  EXPECT_EQ(static_cast<uint16_t>(message), 0x8002);
+  EXPECT_EQ(message, platform::LIB_LIBRARY_ERROR);
   for (int code : {0, 1, -7}) {
     EXPECT_EQ(GetError(0x8011, code, message), "Any code");
     EXPECT_EQ(static_cast<uint16_t>(message), 0x8140);
@@ -44,13 +44,15 @@ TEST_F(Errors, ReportShowsClassMessageAndSeverityAndPutsTheScreenBack) {
   const harness::Snapshot& s = shown[0];
   // The window takes rows 5-22; under its title its text starts at row 8,
   // column 6.
-  EXPECT_EQ(s.Text(6, 5, 70).find(messages[0x8004]) != std::string::npos, true) << s.Dump();
-  EXPECT_EQ(s.Text(8, 7, static_cast<int>(messages[0x8003].size())), messages[0x8003]) << s.Dump();
+  EXPECT_EQ(s.Text(6, 5, 70).find(LibraryText(platform::LIB_ERROR_TITLE)) != std::string::npos, true) << s.Dump();
+  EXPECT_EQ(s.Text(8, 7, static_cast<int>(LibraryText(platform::LIB_CLASS_LABEL).size())),
+            LibraryText(platform::LIB_CLASS_LABEL))
+      << s.Dump();
   EXPECT_EQ(s.Text(9, 10, 16), "Any code (code 3");
-  EXPECT_EQ(s.Find(messages[0x8001]), 11);
+  EXPECT_EQ(s.Find(LibraryText(platform::LIB_MESSAGE_LABEL)), 11);
   EXPECT_EQ(s.Find("whatever the code: 7 rows"), 12);
-  EXPECT_EQ(s.Find(messages[0x8008]), 15);  // the error severity
-  EXPECT_EQ(s.Find(messages[0x801B]), 21);  // the last text row
+  EXPECT_EQ(s.Find(LibraryText(platform::LIB_SEVERITY_ERROR)), 15);  // the error severity
+  EXPECT_EQ(s.Find(LibraryText(platform::LIB_CONTINUE)), 21);        // the last text row
   EXPECT_EQ(s.beeps, 1);
   EXPECT_EQ(platform::Screen().Cells(), before);
 }
@@ -58,12 +60,12 @@ TEST_F(Errors, ReportShowsClassMessageAndSeverityAndPutsTheScreenBack) {
 TEST_F(Errors, ReportMessageHasNoClassLines) {
   OpenLibrary();
   AnswerEsc();
-  forms::ReportMessage(static_cast<int16_t>(0x80BB), forms::SEVERITY_WARNING, {99});
+  forms::ReportMessage(platform::LIB_HELP_STACK_FULL, forms::SEVERITY_WARNING, {99});
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].Find(messages[0x8001]), 8);
-  EXPECT_FALSE(shown[0].Contains(messages[0x8003]));
-  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x80BB], {99})));
-  EXPECT_TRUE(shown[0].Contains(messages[0x8007]));  // the warning severity
+  EXPECT_EQ(shown[0].Find(LibraryText(platform::LIB_MESSAGE_LABEL)), 8);
+  EXPECT_FALSE(shown[0].Contains(LibraryText(platform::LIB_CLASS_LABEL)));
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(LibraryText(platform::LIB_HELP_STACK_FULL), {99})));
+  EXPECT_TRUE(shown[0].Contains(LibraryText(platform::LIB_SEVERITY_WARNING)));  // the warning severity
 }
 
 TEST_F(Errors, NothingIsShownWithoutTheErrorWindow) {
@@ -71,7 +73,7 @@ TEST_F(Errors, NothingIsShownWithoutTheErrorWindow) {
   ASSERT_EQ(forms::OpenMessageFile(), 0);
   AnswerEsc();
   forms::ReportError(0x8011, 1, forms::SEVERITY_ERROR, {});
-  forms::ReportMessage(static_cast<int16_t>(0x806F), forms::SEVERITY_WARNING, {});
+  forms::ReportMessage(platform::LIB_NO_MESSAGE_NUMBER, forms::SEVERITY_WARNING, {});
   EXPECT_TRUE(shown.empty());
 }
 
@@ -81,11 +83,12 @@ TEST_F(Errors, UndefinedClassIsReportedThenShownWithTheGenericMessage) {
   AnswerEsc();
   forms::ReportError(0x8020, 4, forms::SEVERITY_ERROR, {});
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(shown[0].Contains(messages[0x8072])) << shown[0].Dump();
+  EXPECT_TRUE(shown[0].Contains(LibraryText(platform::LIB_CLASS_NOT_DEFINED))) << shown[0].Dump();
   // The class line keeps its own copy of the name.
-  EXPECT_TRUE(shown[1].Contains(platform::FormatText(messages[0x810F], {messages[0x8071], 4})))
+  EXPECT_TRUE(shown[1].Contains(
+      platform::FormatText(LibraryText(platform::LIB_CLASS_LINE), {LibraryText(platform::LIB_UNDEFINED_CLASS), 4})))
       << shown[1].Dump();
-  EXPECT_TRUE(shown[1].Contains(messages[0x8002]));
+  EXPECT_TRUE(shown[1].Contains(LibraryText(platform::LIB_LIBRARY_ERROR)));
 }
 
 TEST_F(Errors, OffsetsBeyondTheFileAreReportedNotFollowed) {
@@ -97,8 +100,8 @@ TEST_F(Errors, OffsetsBeyondTheFileAreReportedNotFollowed) {
   drive.Write("SYS$ERR.DAT", file);
   AnswerEsc();
   int16_t message = 0;
-  EXPECT_EQ(GetError(0x8011, 1, message), messages[0x8071]);
-  EXPECT_EQ(static_cast<uint16_t>(message), 0x8002);
+  EXPECT_EQ(GetError(0x8011, 1, message), LibraryText(platform::LIB_UNDEFINED_CLASS));
+  EXPECT_EQ(message, platform::LIB_LIBRARY_ERROR);
 }
 
 TEST_F(Errors, PlaceholdersThatDoNotMatchTheirArgumentsPrintSafely) {
@@ -120,7 +123,7 @@ TEST_F(Errors, HelpKeyShowsNoTopicWhileTheWindowWaits) {
     session.Keys().Logical(step++ == 0 ? platform::LK_HELP : platform::LK_ESC);
     return true;
   });
-  forms::ReportMessage(static_cast<int16_t>(0x806F), forms::SEVERITY_WARNING, {});
+  forms::ReportMessage(platform::LIB_NO_MESSAGE_NUMBER, forms::SEVERITY_WARNING, {});
   ASSERT_GE(shown.size(), 2u);
   EXPECT_TRUE(shown[1].Contains("There is no help")) << shown[1].Dump();
   EXPECT_EQ(forms::HelpStackCount(), 1);  // the report's -1 was popped
@@ -219,7 +222,7 @@ TEST(ErrorsFatal, ErrorFileFailingInsideAReportEndsTheProgram) {
     forms::ResetFormsServices();
     if (forms::OpenMessageFile() != 0 || forms::OpenErrorFile() != 0) return 9;
     drive.Write("SYS$ERR.DAT", file);
-    forms::ReportError(0x8003, 0, forms::SEVERITY_ERROR, {"X", 4});
+    forms::ReportError(platform::ERROR_CLASS_FILE_READ, 0, forms::SEVERITY_ERROR, {"X", 4});
     return 0;
   };
   run.keys = [](platform::ScriptedKeys& k) {

@@ -53,7 +53,8 @@ TEST_F(Help, MissingHelpFileIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(forms::OpenHelpFiles("NOSUCH.HLP"), -1);
   ASSERT_EQ(shown.size(), 1u);
   // The text wraps in the window: its start is on one row.
-  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x805B], {"NOSUCH.HLP"}).substr(0, 40)))
+  EXPECT_TRUE(shown[0].Contains(
+      platform::FormatText(LibraryText(platform::LIB_HELP_FILE_MISSING), {"NOSUCH.HLP"}).substr(0, 40)))
       << shown[0].Dump();
 }
 
@@ -90,13 +91,13 @@ TEST_F(Help, TheFirstAndLastPageNoticesReachTheDisplayBeforeTheirWait) {
   ASSERT_EQ(forms::OpenHelpFiles("TEST.HLP"), 0);
   forms::PushHelp(1);
   RunHelp({L(LK_PGUP), L(LK_PGDN), L(LK_PGDN), L(LK_PGDN), L(LK_ESC)});
-  for (int notice : {0x8061, 0x8062}) {
-    ASSERT_FALSE(messages[notice].empty());
+  for (int16_t notice : {platform::LIB_FIRST_PAGE, platform::LIB_LAST_PAGE}) {
+    ASSERT_FALSE(LibraryText(notice).empty());
     bool presented = false;
     for (const platform::ScreenBuffer& frame : session.Display().Frames()) {
-      presented = presented || harness::TakeSnapshot(frame).Contains(messages[notice]);
+      presented = presented || harness::TakeSnapshot(frame).Contains(LibraryText(notice));
     }
-    EXPECT_TRUE(presented) << messages[notice];
+    EXPECT_TRUE(presented) << LibraryText(notice);
   }
 }
 
@@ -124,7 +125,8 @@ TEST_F(Help, TheTwentySixthPushIsReportedAndHelpHasNoTopicUntilPopped) {
   EXPECT_TRUE(shown.empty());
   forms::PushHelp(1);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x80BB], {1}))) << shown[0].Dump();
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(LibraryText(platform::LIB_HELP_STACK_FULL), {1})))
+      << shown[0].Dump();
   EXPECT_EQ(forms::HelpStackOverflow(), 1);
   shown.clear();
   forms::ShowHelp();
@@ -145,8 +147,8 @@ TEST_F(Help, TopicsBeyondTheFileAndPopsOfAnEmptyStackAreReported) {
   forms::PopHelp();
   forms::PopHelp();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x80BD], {10, 10})));
-  EXPECT_TRUE(shown[1].Contains(messages[0x80BC]));
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(LibraryText(platform::LIB_NO_SUCH_TOPIC), {10, 10})));
+  EXPECT_TRUE(shown[1].Contains(LibraryText(platform::LIB_HELP_STACK_EMPTY)));
   // The library's own topics (bit 15) are no topic, silently.
   forms::SetHelp(static_cast<int16_t>(0x8005));
   EXPECT_EQ(forms::HelpStackTop(), -1);
@@ -159,15 +161,15 @@ TEST_F(Help, KeysListFromHelpAndTheWrongKeyWindowWithoutTheHelpLine) {
   RunHelp({L(LK_HELP), L(LK_HELP), platform::Key::Char('q'), L(LK_ESC), L(LK_ESC), L(LK_ESC)});
   ASSERT_GE(shown.size(), 4u);
   const harness::Snapshot& keys = shown[1];
-  EXPECT_TRUE(keys.Contains(messages[0x80B2])) << keys.Dump();
+  EXPECT_TRUE(keys.Contains(LibraryText(platform::LIB_KEYS_HEADING))) << keys.Dump();
   int row = keys.Find(messages[0x8080].substr(0, 12));  // the select key's description...
   ASSERT_GE(row, 0) << keys.Dump();
   EXPECT_EQ(keys.Text(row, 21, 5), "Enter");  // ...its name at column 20 of the text area
   // F1 in the keys list says so for three seconds and stays in the list.
-  EXPECT_TRUE(shown[2].Contains(messages[0x80B2]));
+  EXPECT_TRUE(shown[2].Contains(LibraryText(platform::LIB_KEYS_HEADING)));
   // A wrong key in the keys list: the window has no help-key line.
   const harness::Snapshot& wrong = shown[3];
-  EXPECT_TRUE(wrong.Contains(messages[0x8063].substr(0, 20))) << wrong.Dump();
+  EXPECT_TRUE(wrong.Contains(LibraryText(platform::LIB_WRONG_KEY).substr(0, 20))) << wrong.Dump();
   EXPECT_FALSE(wrong.Contains(messages[0x8069].substr(0, 12)));
 }
 
@@ -208,9 +210,9 @@ TEST_P(HelpBroken, DamagedPagesAreReportedNotShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HelpBroken,
-                         ::testing::Values(BrokenPage{"too_high", 10, 40, 0x8001},
-                                           BrokenPage{"text_area_larger", 12, 30, 0x8021},
-                                           BrokenPage{"text_past_the_end", 23, 0x7F, 0x8003}),
+                         ::testing::Values(BrokenPage{"too_high", 10, 40, platform::ERROR_CLASS_WINDOW_PLACEMENT},
+                                           BrokenPage{"text_area_larger", 12, 30, platform::ERROR_CLASS_HELP_WINDOW},
+                                           BrokenPage{"text_past_the_end", 23, 0x7F, platform::ERROR_CLASS_FILE_READ}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 // A first-page offset at or past the end of the file, however large, is a
@@ -226,8 +228,9 @@ TEST_F(Help, OffsetsPastTheEndAreReportedAtTheEndOfTheFile) {
       static_cast<uint32_t>(good.size() - base),  // just past the end
   };
   int16_t message = 0;
-  const std::string name = forms::GetError(0x8002, 0, message);
-  const std::string class_line = platform::FormatText(messages[0x810F], {name, static_cast<int>(good.size())});
+  const std::string name = forms::GetError(platform::ERROR_CLASS_FILE_POSITION, 0, message);
+  const std::string class_line =
+      platform::FormatText(LibraryText(platform::LIB_CLASS_LINE), {name, static_cast<int>(good.size())});
   const std::string text = platform::FormatText(messages[0x8105], {"TEST.HLP"}).substr(0, 30);
   for (uint32_t offset : offsets) {
     SCOPED_TRACE(offset);
@@ -250,7 +253,7 @@ TEST_F(Help, OffsetsPastTheEndAreReportedAtTheEndOfTheFile) {
 // whole frame when the bar's clock is redrawn a second later.
 TEST_F(Help, KeysListUnderTheTitleBarShowsItsWholeFrame) {
   forms::OpenHelpFiles(nullptr);
-  ASSERT_GE(platform::OpenTitleBar(2, 3, 3), 0);
+  ASSERT_GE(platform::OpenTitleBar(2, 3, forms::FOUR_ROW_BAR), 0);
   platform::SetWorkAreaTop(3);
   forms::PushHelp(-1);
   int waits = 0;
@@ -270,7 +273,7 @@ TEST_F(Help, KeysListUnderTheTitleBarShowsItsWholeFrame) {
     EXPECT_EQ(keys.Row(3), "\xC8" + rule + "\xBC") << keys.Dump();  // the bar's bottom
     EXPECT_EQ(keys.Row(4), "\xC9" + rule + "\xBB") << keys.Dump();  // the list's top
     EXPECT_EQ(keys.Row(24), "\xC8" + rule + "\xBC");
-    EXPECT_EQ(keys.Text(5, 1, 12), messages[0x80B2].substr(0, 12));
+    EXPECT_EQ(keys.Text(5, 1, 12), LibraryText(platform::LIB_KEYS_HEADING).substr(0, 12));
   }
 }
 

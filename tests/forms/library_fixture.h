@@ -13,6 +13,7 @@
 #include "forms/screen.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
+#include "platform/library_messages.h"
 #include "program_runner.h"
 #include "screen_session.h"
 
@@ -62,6 +63,9 @@ class LibraryTest : public ::testing::Test {
     drive.Write("SYS$MSG.DAT", databuild::build_message_file(messages));
     drive.Write("SYS$ERR.DAT", databuild::build_error_file(classes));
   }
+  // A library message of `messages` by its name (the file numbers them
+  // from 0x8000 up; the names are those words as int16_t).
+  const std::string& LibraryText(int16_t number) const { return messages.at(static_cast<uint16_t>(number)); }
   // Answers every key wait with Esc, keeping a snapshot of each.
   void AnswerEsc() {
     session.Keys().SetOnEmpty([this] {

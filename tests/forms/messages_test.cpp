@@ -17,7 +17,7 @@ TEST_F(Messages, CatalogueSlotsAndLibraryTexts) {
   EXPECT_EQ(forms::SetMessageSlot(-10, mine), mine);
   EXPECT_EQ(GetMessage(-10), mine);  // the slot keeps the pointer itself
   EXPECT_STREQ(GetMessage(-11), "");
-  EXPECT_EQ(std::string(GetMessage(static_cast<int16_t>(0x8001))), messages[0x8001]);
+  EXPECT_EQ(std::string(GetMessage(platform::LIB_MESSAGE_LABEL)), LibraryText(platform::LIB_MESSAGE_LABEL));
   EXPECT_TRUE(shown.empty());
 }
 
@@ -26,16 +26,16 @@ TEST_F(Messages, MissingNumberIsReportedAndGivesTheEmptyText) {
   AnswerEsc();
   EXPECT_STREQ(GetMessage(-1), "");
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].Contains(messages[0x806F])) << shown[0].Dump();
+  EXPECT_TRUE(shown[0].Contains(LibraryText(platform::LIB_NO_MESSAGE_NUMBER))) << shown[0].Dump();
 }
 
 TEST_F(Messages, SameLibraryTextTwiceReadsTheFileOnce) {
   OpenLibrary();
-  GetMessage(static_cast<int16_t>(0x8004));
+  GetMessage(platform::LIB_ERROR_TITLE);
   int reads = forms::MessageFileReads();
-  GetMessage(static_cast<int16_t>(0x8004));
+  GetMessage(platform::LIB_ERROR_TITLE);
   EXPECT_EQ(forms::MessageFileReads(), reads);
-  GetMessage(static_cast<int16_t>(0x8006));
+  GetMessage(platform::LIB_SEVERITY_LABEL);
   EXPECT_GT(forms::MessageFileReads(), reads);
 }
 
@@ -44,7 +44,8 @@ TEST_F(Messages, BadSlotNumberIsReportedAndNothingStored) {
   AnswerEsc();
   EXPECT_EQ(forms::SetMessageSlot(-12, "x"), nullptr);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x8058], {-12}))) << shown[0].Dump();
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(LibraryText(platform::LIB_NO_SUCH_SLOT), {-12})))
+      << shown[0].Dump();
 }
 
 TEST_F(Messages, TableEntryZeroReportsEachTime) {
@@ -56,7 +57,7 @@ TEST_F(Messages, TableEntryZeroReportsEachTime) {
   EXPECT_STREQ(GetMessage(static_cast<int16_t>(0x8140)), "");
   EXPECT_STREQ(GetMessage(static_cast<int16_t>(0x8140)), "");
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(shown[1].Contains(messages[0x8070]));
+  EXPECT_TRUE(shown[1].Contains(LibraryText(platform::LIB_MESSAGE_MISSING)));
   EXPECT_STREQ(GetMessage(static_cast<int16_t>(0x8141)), "after the gap");
 }
 
@@ -82,8 +83,9 @@ TEST_F(Messages, TextWithOneReadableByteIsAReadFailure) {
   ASSERT_EQ(shown.size(), 1u);
   // Error class 0x8003: one byte read where two were needed.
   int16_t message = 0;
-  std::string name = forms::GetError(0x8003, 1, message);
-  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[0x810F], {name, 1}))) << shown[0].Dump();
+  std::string name = forms::GetError(platform::ERROR_CLASS_FILE_READ, 1, message);
+  EXPECT_TRUE(shown[0].Contains(platform::FormatText(LibraryText(platform::LIB_CLASS_LINE), {name, 1})))
+      << shown[0].Dump();
   EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[message], {"SYS$MSG.DAT", 2})))
       << shown[0].Dump();
 }

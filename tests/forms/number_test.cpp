@@ -584,9 +584,10 @@ TEST_F(NumberField, RangeErrorTextListsTheItems) {
       {"5", "100..200", 0, 2, "0.05", "1.00 %T 2.00."},
   };
   for (const Case& c : cases) {
-    std::string listing = Replace(Replace(c.listing, "%T", messages[0x8191]), "%O", messages[0x8190]);
+    std::string listing =
+        Replace(Replace(c.listing, "%T", LibraryText(platform::LIB_TO)), "%O", LibraryText(platform::LIB_OR));
     EXPECT_EQ(forms::RangeErrorText(c.value, c.range, c.options, c.decimals),
-              FormatText(messages[0x8192], {c.shown_value}) + listing)
+              FormatText(LibraryText(platform::LIB_NOT_ALLOWED), {c.shown_value}) + listing)
         << c.range;
   }
 }
@@ -597,7 +598,7 @@ TEST_F(NumberField, RangeErrorTextNeverPassesItsBuffer) {
   for (int i = 2; i <= 300; ++i) range += "/" + std::to_string(i);
   std::string text = forms::RangeErrorText("999", range, UNSIGNED, 0);
   EXPECT_EQ(text.size(), 255u);
-  EXPECT_EQ(text.rfind(FormatText(messages[0x8192], {"999"}), 0), 0u);
+  EXPECT_EQ(text.rfind(FormatText(LibraryText(platform::LIB_NOT_ALLOWED), {"999"}), 0), 0u);
   EXPECT_LE(forms::RangeErrorText(std::string(400, '9'), "1..2", UNSIGNED, 255).size(), 255u);
 
   // The box shows such a text too.
@@ -606,7 +607,7 @@ TEST_F(NumberField, RangeErrorTextNeverPassesItsBuffer) {
   AnswerEsc();
   EXPECT_EQ(forms::ReportRangeError(Field(), "999", range, UNSIGNED, 0, 2), forms::EDIT_AGAIN);
   ASSERT_FALSE(shown.empty());
-  EXPECT_TRUE(shown[0].Contains(messages[0x8193])) << shown[0].Dump();
+  EXPECT_TRUE(shown[0].Contains(LibraryText(platform::LIB_EDIT_AGAIN))) << shown[0].Dump();
 }
 
 struct BoxCase {
@@ -648,21 +649,22 @@ TEST_F(NumberField, TypeLimitsBoxOffersEditAgainRestoreAndBlank) {
     EXPECT_EQ(Field().state, c.state);
     ASSERT_GT(session.Snapshots().size(), first);
     const harness::Snapshot& box = session.Snapshots()[first];
-    EXPECT_TRUE(box.Contains(FormatText(messages[0x8192], {"40000"}).substr(0, 20))) << box.Dump();
+    EXPECT_TRUE(box.Contains(FormatText(LibraryText(platform::LIB_NOT_ALLOWED), {"40000"}).substr(0, 20)))
+        << box.Dump();
     EXPECT_TRUE(box.Contains("-32768")) << box.Dump();
     EXPECT_TRUE(box.Contains("32767."));
-    EXPECT_TRUE(box.Contains(messages[0x8193]));
-    EXPECT_TRUE(box.Contains(messages[0x8194]));
-    EXPECT_TRUE(box.Contains(messages[0x8196]));
-    EXPECT_FALSE(box.Contains(messages[0x8195]));
+    EXPECT_TRUE(box.Contains(LibraryText(platform::LIB_EDIT_AGAIN)));
+    EXPECT_TRUE(box.Contains(LibraryText(platform::LIB_RESTORE)));
+    EXPECT_TRUE(box.Contains(LibraryText(platform::LIB_BLANK)));
+    EXPECT_FALSE(box.Contains(LibraryText(platform::LIB_KEEP)));
     EXPECT_GE(box.beeps, 1);
     if (!c.after.empty()) {
       // Back in the editor with the rejected text and no box.
       const harness::Snapshot& again = session.Snapshots()[first + 1];
       EXPECT_EQ(Shown(again, 1, 10, 6), "40000 ") << again.Dump();
-      EXPECT_FALSE(again.Contains(messages[0x8193]));
+      EXPECT_FALSE(again.Contains(LibraryText(platform::LIB_EDIT_AGAIN)));
     }
-    EXPECT_FALSE(session.Now().Contains(messages[0x8193]));
+    EXPECT_FALSE(session.Now().Contains(LibraryText(platform::LIB_EDIT_AGAIN)));
   }
   // A blank field then shows nothing and reads 0.
   MakeField(forms::FIELD_INT, 1234, 6, UNSIGNED);
@@ -695,8 +697,8 @@ TEST_F(NumberField, RangeTextBoxOffersKeepOnlyWhenTheFormAllowsIt) {
     const size_t first = session.Snapshots().size();
     EXPECT_EQ(Edit(C(c.typed[0]), Typed(c.typed + 1)), forms::EDIT_RESTORE);
     const harness::Snapshot& box = session.Snapshots().at(first);
-    EXPECT_EQ(box.Contains(messages[0x8195]), c.keep_offered) << box.Dump();
-    EXPECT_TRUE(box.Contains(messages[0x8196]));
+    EXPECT_EQ(box.Contains(LibraryText(platform::LIB_KEEP)), c.keep_offered) << box.Dump();
+    EXPECT_TRUE(box.Contains(LibraryText(platform::LIB_BLANK)));
     EXPECT_EQ(Value(), 50);
     forms::form_run_flags = 0;
   }
@@ -733,8 +735,8 @@ TEST_F(NumberField, PromptOnlyFormsWaitForEscAndEditAgain) {
   session.Then([](ScriptedKeys& k) { k.Logical(LK_BACKSPACE).Logical(LK_ENTER); });
   EXPECT_EQ(Edit(C('4'), Typed("0000")), forms::EDIT_ACCEPTED);
   const harness::Snapshot& box = session.Snapshots().at(0);
-  EXPECT_TRUE(box.Contains(messages[0x801B])) << box.Dump();
-  EXPECT_FALSE(box.Contains(messages[0x8193]));
+  EXPECT_TRUE(box.Contains(LibraryText(platform::LIB_CONTINUE))) << box.Dump();
+  EXPECT_FALSE(box.Contains(LibraryText(platform::LIB_EDIT_AGAIN)));
   EXPECT_EQ(Value(), 4000);
 }
 

@@ -16,7 +16,7 @@ class Screen : public testlib::LibraryTest {
 };
 
 TEST_F(Screen, StartsWithoutAHelpFileAndShutsDownOnce) {
-  forms::InitScreen(2, 3, 4, 3, nullptr);
+  forms::InitScreen(2, 3, 4, forms::FOUR_ROW_BAR, nullptr);
   EXPECT_TRUE(forms::ScreenStarted());
   EXPECT_GE(platform::TitleBarWindow(), 0);
   EXPECT_GE(forms::GetErrorWindow(), 0);
@@ -33,7 +33,7 @@ TEST_F(Screen, StartsWithoutAHelpFileAndShutsDownOnce) {
 }
 
 TEST_F(Screen, OverlayGivesKeyNamesAndPalettes) {
-  forms::InitScreen(2, 3, 4, 3, nullptr);
+  forms::InitScreen(2, 3, 4, forms::FOUR_ROW_BAR, nullptr);
   EXPECT_EQ(platform::KeyName(platform::LK_HELP), "F1");
   EXPECT_EQ(platform::BackgroundChar(), 0xB0);
   forms::ExitScreen();

@@ -12,6 +12,7 @@
 #include "forms/messages.h"
 #include "forms/screen.h"
 #include "fuzz_support.h"
+#include "platform/library_messages.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int k = 0; k < 0x1B0; k += 7) forms::GetMessage(static_cast<int16_t>(0x8000 + k));
     } else if (which == 1) {
       int16_t message = 0;
-      for (int k = 0; k <= 0x24; ++k) forms::GetError(0x8000 + k, k - 3, message);
-      forms::ReportError(0x8003, 1, 2, {"X", 4});
+      for (int k = 0; k <= 0x24; ++k) forms::GetError(platform::ERROR_CLASS_FIRST + k, k - 3, message);
+      forms::ReportError(platform::ERROR_CLASS_FILE_READ, 1, 2, {"X", 4});
     } else {
       forms::OpenHelpFiles("FUZZ.HLP");
       for (int16_t topic : {0, 1, 2, 141, 172}) {

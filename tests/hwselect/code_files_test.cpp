@@ -127,7 +127,7 @@ TEST_F(CodeFiles, SerialOfAConfigurationForwards) {
   WriteBoth(SMALL);
   EXPECT_EQ(Serial(GERMANY), 4464u);
   EXPECT_EQ(Serial(FRANCE), 40000u);
-  EXPECT_EQ(Serial(FIRST_ANSWERS, 1), 0u);  // not there: message 100
+  EXPECT_EQ(Serial(FIRST_ANSWERS, 1), 0u);  // not there: MSG_INVALID_CONFIGURATION
 }
 
 struct CodeScanCase {

@@ -120,9 +120,9 @@ TEST_F(ImageTransfer, AWrongAcknowledgementOfTheFirstByteStopsTheSend) {
 }
 
 // A radio that stops answering during the send: before it took a byte,
-// message 116 as ever; after, the same box says that the radio is partly
-// programmed. The answers stay as they were, and F4 again to a radio that
-// answers sends the same image and says nothing.
+// MSG_NO_DATA_FROM_MOBILE as ever; after, the same box says that the
+// radio is partly programmed. The answers stay as they were, and F4 again
+// to a radio that answers sends the same image and says nothing.
 struct FailedSendCase {
   const char* name;
   long silent_from_exchange;  // four exchanges a byte

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/hwselect.h"
 #include "databuild.h"
 #include "forms/fields.h"
 #include "forms/forms.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using namespace hwselect;
+using namespace hwselect_catalogue;
 using F = QuestionField;
 namespace dos = platform::dos;
 
@@ -53,26 +55,40 @@ struct LayoutCase {
 };
 
 const LayoutCase LAYOUT[] = {
-    {F::COUNTRY, 0, 2, 1, 2, 19, 16, 0, 8, 18, {136, 126, 127, 128, 129, 138, 139}},
-    {F::HARDWARE_CODE, 101, 2, 39, 2, 61, 15, -1, 0, 0, {}},
-    {F::MANUFACTURER, 113, 3, 1, 3, 19, 12, 21, 5, 13, {130}},
-    {F::TECH_CODE, 140, 3, 39, 3, 51, 25, -1, 0, 0, {}},
-    {F::BAND, 16, 6, 1, 6, 19, 15, 2, 10, 13, {19, 20, 21, 131, 131, 22, 125, 23, 24, 25}},
-    {F::SPACING, 11, 6, 39, 6, 61, 12, 1, 5, 13, {12, 13, 14, 15}},
-    {F::STABILITY, 26, 7, 1, 7, 19, 19, 3, 6, 19, {28, 29, 30, 37, 38, 118}},
-    {F::RF_POWER, 31, 7, 39, 7, 61, 16, 4, 6, 15, {33, 34, 35, 133, 133, 137}},
-    {F::CTCSS, 44, 8, 1, 8, 19, 17, 7, 5, 17, {45, 134, 134, 49, 48}},
-    {F::SELCALL, 50, 8, 39, 8, 61, 17, 8, 5, 17, {51, 135, 53}},
-    {F::NOISE_BLANKER, 70, 9, 1, 9, 19, 11, 14, 5, 11, {72, 73}},
-    {F::POWER_SWITCH, 77, 9, 39, 9, 61, 13, 13, 5, 13, {78}},
-    {F::CONTROL_HEAD, 39, 12, 1, 12, 19, 12, 5, 5, 13, {40}},
-    {F::VERSION, 41, 12, 39, 12, 61, 11, 6, 5, 13, {42, 43}},
-    {F::INSTALLATION_KIT, 55, 13, 1, 13, 19, 19, 9, 5, 19, {56, 57}},
-    {F::MICROPHONE, 61, 13, 39, 13, 61, 16, 10, 5, 16, {62, 63}},
-    {F::SPEAKER, 66, 14, 1, 14, 19, 12, 11, 5, 13, {67, 68}},
-    {F::EQUIPMENT_LABEL, 74, 14, 39, 14, 61, 14, 12, 5, 14, {75}},
-    {F::SYSTEMS, 123, 15, 1, 15, 19, 12, 23, 5, 13, {119, 120}},
-    {F::MUTE, 124, 15, 39, 15, 61, 14, 24, 5, 13, {121, 122}},
+    {F::COUNTRY, MSG_MARKETING_COUNTRY, 2, 1, 2, 19, 16, 0, 8, 18,
+     {MSG_INTERNATIONAL, MSG_ENGLAND, MSG_FRANCE, MSG_GERMANY, MSG_SPAIN, MSG_CANADA, MSG_AUSTRALIA}},
+    {F::HARDWARE_CODE, MSG_ORTHEN_KXN4, 2, 39, 2, 61, 15, -1, 0, 0, {}},
+    {F::MANUFACTURER, MSG_MANUFACTURER, 3, 1, 3, 19, 12, 21, 5, 13, {MSG_ORTHEN}},
+    {F::TECH_CODE, MSG_TECH_CODE, 3, 39, 3, 51, 25, -1, 0, 0, {}},
+    {F::BAND, MSG_FREQUENCY_BAND, 6, 1, 6, 19, 15, 2, 10, 13,
+     {MSG_N68_88_MHZ, MSG_N132_156_MHZ, MSG_N146_174_MHZ, MSG_NOT_AVAILABLE_BAND, MSG_NOT_AVAILABLE_BAND,
+      MSG_N400_440_MHZ, MSG_N425_450_MHZ, MSG_N440_470_MHZ, MSG_N470_500_MHZ, MSG_N500_520_MHZ}},
+    {F::SPACING, MSG_CHANNEL_SPACING, 6, 39, 6, 61, 12, 1, 5, 13,
+     {MSG_N12_5_KHZ_S, MSG_N20_0_KHZ_R, MSG_N25_0_KHZ_V, MSG_N30_0_KHZ_X}},
+    {F::STABILITY, MSG_FREQ_STABILITY, 7, 1, 7, 19, 19, 3, 6, 19,
+     {MSG_N5_0_PPM_10_60, MSG_N2_5_PPM_10_60, MSG_N10_0_PPM_10_60, MSG_N2_5_PPM_30_60, MSG_N5_0_PPM_30_60,
+      MSG_N10_0_PPM_30_60}},
+    {F::RF_POWER, MSG_RF_POWER_REQUIRED, 7, 39, 7, 61, 16, 4, 6, 15,
+     {MSG_N1_25W_STD_VHF, MSG_N1_25W_STD_UHF, MSG_N1_6W_LOW_UHF, MSG_NOT_AVAILABLE_RF_POWER, MSG_NOT_AVAILABLE_RF_POWER,
+      MSG_N1_6W_LOW_VHF}},
+    {F::CTCSS, MSG_CTCSS_HARDWARE, 8, 1, 8, 19, 17, 7, 5, 17,
+     {MSG_NOT_FITTED_CTCSS, MSG_NOT_AVAILABLE_CTCSS, MSG_NOT_AVAILABLE_CTCSS, MSG_ENC_DEC_180_RTB,
+      MSG_ENC_DEC_120_RTB}},
+    {F::SELCALL, MSG_SELCALL_HARDWARE, 8, 39, 8, 61, 17, 8, 5, 17,
+     {MSG_NOT_FITTED_SELCALL, MSG_NOT_AVAILABLE_SELCALL, MSG_ENCODE_DECODE}},
+    {F::NOISE_BLANKER, MSG_NOISE_BLANKER, 9, 1, 9, 19, 11, 14, 5, 11,
+     {MSG_NOT_FITTED_NOISE_BLANKER, MSG_FITTED_NOISE_BLANKER}},
+    {F::POWER_SWITCH, MSG_POWER_SWITCH, 9, 39, 9, 61, 13, 13, 5, 13, {MSG_STANDARD_POWER_SWITCH}},
+    {F::CONTROL_HEAD, MSG_CONTROL_HEAD, 12, 1, 12, 19, 12, 5, 5, 13, {MSG_LOCAL}},
+    {F::VERSION, MSG_VERSION_QUESTION, 12, 39, 12, 61, 11, 6, 5, 13, {MSG_WQ53010, MSG_WQ53020}},
+    {F::INSTALLATION_KIT, MSG_INSTALLATION_KIT, 13, 1, 13, 19, 19, 9, 5, 19,
+     {MSG_NOT_REQUIRED_INSTALLATION_KIT, MSG_SWIVEL_BRACKET}},
+    {F::MICROPHONE, MSG_MICROPHONE_TYPE, 13, 39, 13, 61, 16, 10, 5, 16,
+     {MSG_NOT_REQUIRED_MICROPHONE, MSG_FIST_MICROPHONE}},
+    {F::SPEAKER, MSG_SPEAKER_TYPE, 14, 1, 14, 19, 12, 11, 5, 13, {MSG_NOT_REQUIRED_SPEAKER, MSG_STANDARD_SPEAKER}},
+    {F::EQUIPMENT_LABEL, MSG_EQUIPMENT_LABEL, 14, 39, 14, 61, 14, 12, 5, 14, {MSG_ORTHEN_LABEL}},
+    {F::SYSTEMS, MSG_SYSTEMS, 15, 1, 15, 19, 12, 23, 5, 13, {MSG_NOT_FITTED_SYSTEMS, MSG_FITTED_SYSTEMS}},
+    {F::MUTE, MSG_MUTE, 15, 39, 15, 61, 14, 24, 5, 13, {MSG_VARIABLE, MSG_FIXED}},
 };
 
 TEST_F(Questionnaire, FormIsLaidOutAsTabled) {
@@ -333,7 +349,7 @@ TEST_F(Questionnaire, CodeFieldShowsOnlyWhenTheLastQuestionIsAnswered) {
 }
 
 TEST_F(Questionnaire, CheckWithUnansweredQuestionsCountsThemAndLooksNothingUp) {
-  // No code files at all: a lookup would show message 71 as well.
+  // No code files at all: a lookup would show MSG_CONFIG_FILE_MISSING as well.
   dos::SetDriveMap({drive.Path(), "", ""});
   AnswerAllFirst();
   Field(F::BAND).state |= forms::FIELD_STATE_BLANK;

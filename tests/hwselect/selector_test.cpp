@@ -86,11 +86,11 @@ struct FileFault {
 
 TEST_F(Selector, AMissingOrDamagedCodeFileEndsTheStartWithItsMessageAndStatusZero) {
   const FileFault faults[] = {
-      {"no hware20", {"hware20.dta"}, {}, 112},
-      {"both missing: hware20 is checked first", {"hware20.dta", "hware12.dta"}, {}, 112},
-      {"hware20 damaged", {}, {"hware20.dta"}, 111},
-      {"no hware12", {"hware12.dta"}, {}, 108},
-      {"hware12 damaged after hware20 passed", {}, {"hware12.dta"}, 110},
+      {"no hware20", {"hware20.dta"}, {}, MSG_NO_CONFIG_FILE},
+      {"both missing: hware20 is checked first", {"hware20.dta", "hware12.dta"}, {}, MSG_NO_CONFIG_FILE},
+      {"hware20 damaged", {}, {"hware20.dta"}, MSG_DAMAGED_CONFIG_FILE},
+      {"no hware12", {"hware12.dta"}, {}, MSG_NO_CODE_FILE},
+      {"hware12 damaged after hware20 passed", {}, {"hware12.dta"}, MSG_DAMAGED_CODE_FILE},
   };
   for (const FileFault& f : faults) {
     SCOPED_TRACE(f.what);
@@ -289,9 +289,11 @@ struct Fault {
 
 TEST_F(SelectorHandler, EveryFaultFailsTheCallAfterItsMessage) {
   const Fault faults[] = {
-      {0x0100, 0, 0, 81, -1},  {0x0000, 4, 0, 83, -1},  {0x0000, 8, 0, 83, -1}, {0x0100, 12, 0, 84, -1},
-      {0x0000, 7, 0, 85, -1},  {0x8000, 2, 1, 86, 2},   {0x8000, 2, 0, -1, 1},  {0x8000, 9, 0, 87, -1},
-      {0x8000, 10, 0, 88, -1}, {0x8000, 3, 0, 89, 0},
+      {0x0100, 0, 0, MSG_WRITE_PROTECTED, -1},    {0x0000, 4, 0, MSG_READ_ERROR, -1},
+      {0x0000, 8, 0, MSG_READ_ERROR, -1},         {0x0100, 12, 0, MSG_GENERAL_FAILURE, -1},
+      {0x0000, 7, 0, MSG_UNKNOWN_DISK_ERROR, -1}, {0x8000, 2, 1, MSG_PRINTER_NOT_CONNECTED, 2},
+      {0x8000, 2, 0, -1, 1},                      {0x8000, 9, 0, MSG_OUT_OF_PAPER, -1},
+      {0x8000, 10, 0, MSG_NOT_ON_LINE, -1},       {0x8000, 3, 0, MSG_UNKNOWN_DEVICE_ERROR, 0},
   };
   for (const Fault& f : faults) {
     SCOPED_TRACE(testing::Message() << std::hex << f.word << " code " << f.code << " probing " << f.probing);

@@ -1,6 +1,7 @@
 // The two editions of the programmer differ only in their edition data; of
-// what the forms show, only the label of the 5+1 encoding option (message
-// 246) may differ between them, and it does not.
+// what the forms show, only the label of the 5+1 encoding option
+// (MSG_N5_1_ENCODING_AUSTRAILIA_ONLY) may differ between them, and it does
+// not.
 #include <fstream>
 #include <map>
 #include <sstream>

@@ -399,7 +399,7 @@ TEST_F(JobStore, AHwrMadeFromTheLayoutReadsAsMask4WhenThereIsNoE2r) {
 }
 
 // Files that are no job: a length no job has, or a Mask 6 length without
-// the trailer. Message 340, the image as it was, and no stand-in from the
+// the trailer. MSG_JOB_CORRUPT, the image as it was, and no stand-in from the
 // selector's file.
 struct BadLength {
   const char* name;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/keys.h"
+#include "platform/library_messages.h"
 #include "platform/list.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
@@ -16,13 +17,13 @@ namespace {
 using namespace platform;
 
 std::string Texts(int16_t n) {
-  static const std::map<int, std::string> texts = {
+  static const std::map<int16_t, std::string> texts = {
       {2, "ZLP WQ530"},      {3, "V4.00"},         {4, "ZLP WQ530?"},
       {100, "Disk full on %s, %d bytes left."}, {101, "Pick one"},
       {102, "First"},        {103, "Second"},      {104, "Third"},
-      {0x801B, "Press Esc to continue"},         {0x800D, "Working ..."},
+      {LIB_CONTINUE, "Press Esc to continue"},   {LIB_WAIT, "Working ..."},
   };
-  auto it = texts.find(static_cast<uint16_t>(n));
+  auto it = texts.find(n);
   return it == texts.end() ? "" : it->second;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "personality/codec.h"
 #include "programmer/channel_rules.h"
 #include "programmer/channel_window.h"
@@ -14,6 +15,7 @@ namespace {
 
 namespace pf = personality;
 using namespace programmer;
+using namespace radioprog_catalogue;
 
 constexpr int16_t OK = 0;
 
@@ -48,30 +50,35 @@ struct FrequencyCase {
 
 #if defined(WQ_EDITION_v3)
 constexpr FrequencyCase FREQUENCY_CASES[] = {
-    {pf::BAND_E, "06800000", OK},  {pf::BAND_E, "08800000", OK},   {pf::BAND_E, "06799999", 269},
-    {pf::BAND_E, "08800001", 269}, {pf::BAND_A, "14400000", OK},   {pf::BAND_A, "14399999", 269},
-    {pf::BAND_A, "17400000", OK},  {pf::BAND_A, "17400001", 269},  {pf::BAND_A, "14600625", OK},
-    {pf::BAND_A, "14600300", 269}, {pf::BAND_TM, "40001000", OK},  {pf::BAND_TM, "40000625", 269},
-    {pf::BAND_TM, "44000000", OK}, {pf::BAND_TM, "44000001", 269}, {pf::BAND_U, "43001250", 269},
-    {pf::BAND_U, "44001250", OK},  {pf::BAND_U, "47000000", OK},   {pf::BAND_U, "47000001", 269},
+    {pf::BAND_E, "06800000", OK},                    {pf::BAND_E, "08800000", OK},
+    {pf::BAND_E, "06799999", MSG_INVALID_FREQUENCY}, {pf::BAND_E, "08800001", MSG_INVALID_FREQUENCY},
+    {pf::BAND_A, "14400000", OK},                    {pf::BAND_A, "14399999", MSG_INVALID_FREQUENCY},
+    {pf::BAND_A, "17400000", OK},                    {pf::BAND_A, "17400001", MSG_INVALID_FREQUENCY},
+    {pf::BAND_A, "14600625", OK},                    {pf::BAND_A, "14600300", MSG_INVALID_FREQUENCY},
+    {pf::BAND_TM, "40001000", OK},                   {pf::BAND_TM, "40000625", MSG_INVALID_FREQUENCY},
+    {pf::BAND_TM, "44000000", OK},                   {pf::BAND_TM, "44000001", MSG_INVALID_FREQUENCY},
+    {pf::BAND_U, "43001250", MSG_INVALID_FREQUENCY}, {pf::BAND_U, "44001250", OK},
+    {pf::BAND_U, "47000000", OK},                    {pf::BAND_U, "47000001", MSG_INVALID_FREQUENCY},
     // The TM band ends at 440 MHz: the far TM frequencies are outside it.
-    {pf::BAND_TM, "46201000", 269}, {pf::BAND_TM, "46201250", 269}, {pf::BAND_TM, "46191000", 269},
-    {pf::BAND_TM, "47000000", 269},
+    {pf::BAND_TM, "46201000", MSG_INVALID_FREQUENCY}, {pf::BAND_TM, "46201250", MSG_INVALID_FREQUENCY},
+    {pf::BAND_TM, "46191000", MSG_INVALID_FREQUENCY}, {pf::BAND_TM, "47000000", MSG_INVALID_FREQUENCY},
 };
 #else
 constexpr FrequencyCase FREQUENCY_CASES[] = {
-    {pf::BAND_E, "06800000", OK},  {pf::BAND_E, "08800000", OK},   {pf::BAND_E, "06799999", 269},
-    {pf::BAND_E, "08800001", 269}, {pf::BAND_A, "14600000", OK},   {pf::BAND_A, "17400000", OK},
-    {pf::BAND_A, "14599999", 269}, {pf::BAND_A, "17400001", 269},  {pf::BAND_A, "14600625", OK},
-    {pf::BAND_A, "14600300", 269}, {pf::BAND_TM, "40001000", OK},  {pf::BAND_TM, "40000625", 269},
-    {pf::BAND_U, "43001250", OK},  {pf::BAND_U, "42999999", 269},
+    {pf::BAND_E, "06800000", OK},                    {pf::BAND_E, "08800000", OK},
+    {pf::BAND_E, "06799999", MSG_INVALID_FREQUENCY}, {pf::BAND_E, "08800001", MSG_INVALID_FREQUENCY},
+    {pf::BAND_A, "14600000", OK},                    {pf::BAND_A, "17400000", OK},
+    {pf::BAND_A, "14599999", MSG_INVALID_FREQUENCY}, {pf::BAND_A, "17400001", MSG_INVALID_FREQUENCY},
+    {pf::BAND_A, "14600625", OK},                    {pf::BAND_A, "14600300", MSG_INVALID_FREQUENCY},
+    {pf::BAND_TM, "40001000", OK},                   {pf::BAND_TM, "40000625", MSG_INVALID_FREQUENCY},
+    {pf::BAND_U, "43001250", OK},                    {pf::BAND_U, "42999999", MSG_INVALID_FREQUENCY},
     // On the 10 kHz raster but 8201 steps above the base, which 13 bits
     // cannot hold, and on no 12.5 kHz step.
-    {pf::BAND_TM, "46201000", 269},
+    {pf::BAND_TM, "46201000", MSG_INVALID_FREQUENCY},
     {pf::BAND_TM, "46201250", OK},  // 12.5 kHz steps
     {pf::BAND_TM, "46191000", OK},  // 8191 steps of 10 kHz, the most there are
     {pf::BAND_TM, "47000000", OK},  // on both rasters: 12.5 kHz steps
-    {pf::BAND_TM, "48000000", OK},  {pf::BAND_TM, "47999000", 269},
+    {pf::BAND_TM, "48000000", OK},  {pf::BAND_TM, "47999000", MSG_INVALID_FREQUENCY},
 };
 #endif
 
@@ -92,8 +99,8 @@ TEST_F(ChannelRules, FrequenciesWithinTheBandOnItsRasterThatTheRadioCanHold) {
 TEST_F(ChannelRules, BandLimitsAreInclusiveTexts) {
   EXPECT_EQ(check_frequency_in_band("14600000", "14600000", "17400000"), 0);
   EXPECT_EQ(check_frequency_in_band("17400000", "14600000", "17400000"), 0);
-  EXPECT_EQ(check_frequency_in_band("14599999", "14600000", "17400000"), 269);
-  EXPECT_EQ(check_frequency_in_band("17400001", "14600000", "17400000"), 269);
+  EXPECT_EQ(check_frequency_in_band("14599999", "14600000", "17400000"), MSG_INVALID_FREQUENCY);
+  EXPECT_EQ(check_frequency_in_band("17400001", "14600000", "17400000"), MSG_INVALID_FREQUENCY);
 }
 
 // --- UHF CB power -------------------------------------------------------------------------
@@ -117,10 +124,10 @@ TEST_F(ChannelRules, NoHighPowerOnUhfCbFrequencies) {
     int16_t expected;
   };
   const Case cases[] = {
-      {"Tx frequency, high power", pf::CH_TX_FREQUENCY, cb, 1, 1, 339},
+      {"Tx frequency, high power", pf::CH_TX_FREQUENCY, cb, 1, 1, MSG_HIGH_POWER_ON_UHF_CB},
       {"Tx frequency, low power", pf::CH_TX_FREQUENCY, cb, 1, 0, OK},
       {"Rx frequency, high power", pf::CH_RX_FREQUENCY, cb, 1, 1, OK},
-      {"power high", pf::CH_POWER, cb, 1, 1, 339},
+      {"power high", pf::CH_POWER, cb, 1, 1, MSG_HIGH_POWER_ON_UHF_CB},
       {"power low", pf::CH_POWER, cb, 1, 0, OK},
       {"power high, no transmit", pf::CH_POWER, cb, 0, 1, OK},
       {"power high outside UHF CB", pf::CH_POWER, OUTSIDE_UHF_CB, 1, 1, OK},
@@ -140,9 +147,9 @@ TEST_F(ChannelRules, NoHighPowerOnUhfCbFrequencies) {
     OpenRow();
     SetText(pf::CH_TX_FREQUENCY, UHF_CB_OFF_RASTER);
     Set(pf::CH_POWER, 1);
-    EXPECT_EQ(Check(pf::CH_TX_FREQUENCY), 339);
+    EXPECT_EQ(Check(pf::CH_TX_FREQUENCY), MSG_HIGH_POWER_ON_UHF_CB);
     Set(pf::CH_POWER, 0);
-    EXPECT_EQ(Check(pf::CH_TX_FREQUENCY), 269);
+    EXPECT_EQ(Check(pf::CH_TX_FREQUENCY), MSG_INVALID_FREQUENCY);
   }
 }
 
@@ -167,9 +174,10 @@ TEST_F(ChannelRules, CtcssCharactersAreThoseWithACode) {
     uint8_t c;
     int16_t expected;
   } cases[] = {
-      {'A', OK},  {'Y', OK},  {'y', OK},   {'0', OK},   {'9', OK},   {'*', OK},   {'#', OK},
-      {'=', OK},  {' ', OK},  {'Z', 270},  {'z', 270},  {'!', 270},  {'-', 270},  {0xA7, 270},
-      {0xBF, 270},
+      {'A', OK},                {'Y', OK},                 {'y', OK},                 {'0', OK},
+      {'9', OK},                {'*', OK},                 {'#', OK},                 {'=', OK},
+      {' ', OK},                {'Z', MSG_INVALID_CTCSS},  {'z', MSG_INVALID_CTCSS},  {'!', MSG_INVALID_CTCSS},
+      {'-', MSG_INVALID_CTCSS}, {0xA7, MSG_INVALID_CTCSS}, {0xBF, MSG_INVALID_CTCSS},
   };
   SetHardware(false, true);
   for (const auto& c : cases) {
@@ -192,7 +200,7 @@ TEST_F(ChannelRules, TheRxCtcssOpensAndClosesTheCommunityRepeater) {
   Set(pf::CH_COMMUNITY_REPEATER, 1);
   // A refused character changes nothing.
   Set(pf::CH_RX_CTCSS, 'Z');
-  EXPECT_EQ(Check(pf::CH_RX_CTCSS), 270);
+  EXPECT_EQ(Check(pf::CH_RX_CTCSS), MSG_INVALID_CTCSS);
   EXPECT_EQ(Get(pf::CH_COMMUNITY_REPEATER), 1);
   EXPECT_TRUE(Enabled(pf::CH_COMMUNITY_REPEATER));
   // No tone: no repeater.
@@ -209,9 +217,9 @@ TEST_F(ChannelRules, CommunityRepeaterNeedsNoTxInhibitAndAnRxTone) {
     uint8_t rx_ctcss, repeater;
     int16_t expected;
   } cases[] = {
-      {"inhibit and no tone: the inhibit first", true, ' ', 1, 337},
-      {"inhibit with a tone", true, 'A', 1, 337},
-      {"no tone", false, ' ', 1, 338},
+      {"inhibit and no tone: the inhibit first", true, ' ', 1, MSG_TX_INHIBIT_WITH_REPEATER},
+      {"inhibit with a tone", true, 'A', 1, MSG_TX_INHIBIT_WITH_REPEATER},
+      {"no tone", false, ' ', 1, MSG_REPEATER_WITHOUT_CTCSS},
       {"a tone", false, 'A', 1, OK},
       {"repeater off", true, ' ', 0, OK},
   };
@@ -303,7 +311,8 @@ TEST_F(ChannelRules, OtherFieldsAndTheHeadingAreAccepted) {
   // The rows below the first follow their own fields.
   SetBand(pf::BAND_E);
   pf::set_text(Table(), pf::channel_field_index(5, pf::CH_RX_FREQUENCY), "09900000");
-  EXPECT_EQ(validate_channel_field(*Table(), pf::channel_field_index(5, pf::CH_RX_FREQUENCY), 0), 269);
+  EXPECT_EQ(validate_channel_field(*Table(), pf::channel_field_index(5, pf::CH_RX_FREQUENCY), 0),
+            MSG_INVALID_FREQUENCY);
   pf::set_text(Table(), pf::channel_field_index(5, pf::CH_RX_FREQUENCY), "07000000");
   EXPECT_EQ(validate_channel_field(*Table(), pf::channel_field_index(5, pf::CH_RX_FREQUENCY), 0), OK);
 }
@@ -354,8 +363,8 @@ TEST_F(ChannelRules, AnOddCtcssCodeFromARadioStaysUntilItIsEdited) {
   EXPECT_EQ(validate_field(*Table(), Field(pf::CH_TX_VALID), &choice), 0);
   EXPECT_EQ(Get(pf::CH_RX_CTCSS), 0xA7);
   // Edited, it is refused.
-  EXPECT_EQ(validate_channel_field(*Table(), Field(pf::CH_RX_CTCSS), 0), 270);
-  EXPECT_EQ(validate_channel_field(*Table(), Field(pf::CH_TX_CTCSS), 0), 270);
+  EXPECT_EQ(validate_channel_field(*Table(), Field(pf::CH_RX_CTCSS), 0), MSG_INVALID_CTCSS);
+  EXPECT_EQ(validate_channel_field(*Table(), Field(pf::CH_TX_CTCSS), 0), MSG_INVALID_CTCSS);
   forms::current_form = nullptr;
   platform::CloseWindow(Table()->window);
   for (int16_t t : {TITLE_CHANNEL_TABLE, TITLE_ENCODE, TITLE_SELCALL, TITLE_MICROPHONE, TITLE_FRENCH})

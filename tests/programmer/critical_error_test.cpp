@@ -27,9 +27,11 @@ struct Fault {
 
 TEST_F(CriticalError, EachFaultShowsItsMessageAndFailsTheCall) {
   const Fault faults[] = {
-      {0x0100, 0, 285, -1}, {0x0000, 4, 287, -1}, {0x0000, 8, 287, -1}, {0x0100, 12, 288, -1},
-      {0x0000, 7, 289, -1}, {0x8000, 2, 290, -1}, {0x8000, 9, 291, -1}, {0x8000, 10, 292, -1},
-      {0x8000, 3, 293, 0},
+      {0x0100, 0, MSG_WRITE_PROTECTED, -1},     {0x0000, 4, MSG_READ_ERROR, -1},
+      {0x0000, 8, MSG_READ_ERROR, -1},          {0x0100, 12, MSG_GENERAL_FAILURE, -1},
+      {0x0000, 7, MSG_UNKNOWN_DISK_ERROR, -1},  {0x8000, 2, MSG_PRINTER_NOT_CONNECTED, -1},
+      {0x8000, 9, MSG_OUT_OF_PAPER, -1},        {0x8000, 10, MSG_NOT_ON_LINE, -1},
+      {0x8000, 3, MSG_UNKNOWN_DEVICE_ERROR, 0},
   };
   for (const Fault& f : faults) {
     shown.clear();

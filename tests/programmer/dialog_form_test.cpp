@@ -184,7 +184,7 @@ TEST_F(DialogForm, AFieldFixedByThePlanShowsTheLibraryMessageAndKeepsItsValue) {
     k.Logical(LK_ESC).Logical(LK_ESC);
   });
   EXPECT_EQ(Run({}), DIALOG_LEFT);
-  const std::string text = testprog::LibraryMessages().at(0x81A3);
+  const std::string text = testprog::LibraryText(platform::LIB_PLAN_FIXED);
   EXPECT_TRUE(box.Contains(text.substr(0, 30))) << box.Dump();
   EXPECT_EQ(Value(), "OLD");
 }

@@ -235,7 +235,7 @@ TEST_F(Information, TheMenuRunsItsItemsUntilEsc) {
   session.Run(run_information_menu);
   ASSERT_EQ(shown.size(), 5u);
   EXPECT_TRUE(shown[0].Contains(Text(MSG_INFO_MENU))) << shown[0].Dump();
-  for (int n : {438, 396, 397}) EXPECT_TRUE(shown[0].Contains(Text(n))) << n;
+  for (int n : {MSG_PROGRAM_INFO, MSG_READ_VERSION, MSG_HARDWARE_INFO}) EXPECT_TRUE(shown[0].Contains(Text(n))) << n;
   EXPECT_TRUE(shown[1].Contains("7741 509 21600")) << shown[1].Dump();
   EXPECT_TRUE(shown[3].Contains(Text(MSG_INFO_TITLE))) << shown[3].Dump();
   EXPECT_TRUE(shown[4].Contains(Text(MSG_INFO_MENU)));

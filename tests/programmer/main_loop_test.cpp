@@ -44,7 +44,7 @@ TEST_F(MainLoop, NoReplyShowsItsMessage) {
 }
 
 // The read from the Initial Menu over a pseudo-terminal whose radio hangs
-// up part-way: message 310, with the reason under it, and the menu again.
+// up part-way: MSG_NO_REPLY, with the reason under it, and the menu again.
 TEST_F(MainLoop, AHangUpDuringTheReadShowsNoReplyWithTheReason) {
   harness::ProgramResult r = Run(Enter, {Esc, Esc}, {}, [] {
     testradio::SimulatedRadio radio;
@@ -97,7 +97,7 @@ TEST_F(MainLoop, TheWaitBoxIsShownBeforeTheReadStarts) {
   harness::ProgramResult r = Run(Enter, {Esc, [](ScriptedKeys& k) { k.Logical(LK_DOWN).Logical(LK_ENTER); }}, {}, [] {
     programmer::startup_parts().transfer_radio_image = [](int) {
       const auto* display = dynamic_cast<const platform::MemoryDisplay*>(platform::CurrentDisplay());
-      const std::string wait = testprog::LibraryMessages().at(0x800D);
+      const std::string wait = testprog::LibraryText(platform::LIB_WAIT);
       bool shown = false;
       for (int row = 0; display && row < platform::SCREEN_ROWS; ++row) {
         shown = shown || display->Shown().RowText(row).find(wait) != std::string::npos;

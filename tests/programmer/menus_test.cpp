@@ -33,6 +33,7 @@ using platform::LK_DOWN;
 using platform::LK_ENTER;
 using platform::LK_ESC;
 using platform::ScriptedKeys;
+using testprog::LibraryText;
 using testprog::Text;
 
 using Batch = std::function<void(ScriptedKeys&)>;
@@ -137,7 +138,8 @@ TEST_F(Menus, FileMenuItemsRunTheirJobOperationAndTheMenuShowsAgainOnThatItem) {
     const char* call;
     int16_t item;
   };
-  for (Case c : {Case{0, "list", 296}, Case{1, "delete", 297}, Case{2, "write", 305}, Case{3, "read", 357}}) {
+  for (Case c : {Case{0, "list", MSG_LIST_JOBS}, Case{1, "delete", MSG_DELETE_JOB_ITEM},
+                 Case{2, "write", MSG_WRITE_JOB_ITEM}, Case{3, "read", MSG_READ_JOB}}) {
     calls.clear();
     std::vector<uint8_t> keys(static_cast<size_t>(c.downs), LK_DOWN);
     keys.push_back(LK_ENTER);
@@ -180,7 +182,7 @@ TEST_P(EepromMenuResults, ShowTheirMessageAndTheMenuAgain) {
   menu_operations().transfer_radio_image = [&](int mode) {
     modes.push_back(mode);
     const auto* display = dynamic_cast<const platform::MemoryDisplay*>(platform::CurrentDisplay());
-    const std::string wait = testprog::LibraryMessages().at(0x800D);
+    const std::string wait = testprog::LibraryText(platform::LIB_WAIT);
     for (int row = 0; display && row < platform::SCREEN_ROWS; ++row)
       wait_box_shown = wait_box_shown || display->Shown().RowText(row).find(wait) != std::string::npos;
     return c.result;
@@ -196,22 +198,22 @@ TEST_P(EepromMenuResults, ShowTheirMessageAndTheMenuAgain) {
   }
   const harness::Snapshot& menu = shown.back();
   EXPECT_TRUE(menu.Contains(Text(MSG_EEPROM_MENU))) << menu.Dump();
-  EXPECT_TRUE(Highlighted(menu, Text(c.mode == pf::TRANSFER_READ ? 302 : 303))) << menu.Dump();
+  EXPECT_TRUE(Highlighted(menu, Text(c.mode == pf::TRANSFER_READ ? MSG_READ_EEPROM : MSG_WRITE_EEPROM))) << menu.Dump();
   EXPECT_FALSE(menu.Contains(Text(MSG_ERROR_HAS_OCCURRED_DURING_DATA).substr(0, 30)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EepromMenuResults,
     ::testing::Values(EepromCase{"ReadDone", pf::TRANSFER_READ, pf::TRANSFER_DONE, 0},
-                      EepromCase{"ReadCorrupted", pf::TRANSFER_READ, pf::TRANSFER_BAD_CHECKSUM, 309},
-                      EepromCase{"ReadNoReply", pf::TRANSFER_READ, pf::TRANSFER_NO_REPLY, 310},
+                      EepromCase{"ReadCorrupted", pf::TRANSFER_READ, pf::TRANSFER_BAD_CHECKSUM, MSG_CORRUPTED},
+                      EepromCase{"ReadNoReply", pf::TRANSFER_READ, pf::TRANSFER_NO_REPLY, MSG_NO_REPLY},
                       EepromCase{"WriteDone", pf::TRANSFER_WRITE, pf::TRANSFER_DONE, 0},
-                      EepromCase{"WriteNoReply", pf::TRANSFER_WRITE, pf::TRANSFER_NO_REPLY, 310},
+                      EepromCase{"WriteNoReply", pf::TRANSFER_WRITE, pf::TRANSFER_NO_REPLY, MSG_NO_REPLY},
                       EepromCase{"WriteRefusedByTheChecks", pf::TRANSFER_WRITE, -2, 0}),
     [](const ::testing::TestParamInfo<EepromCase>& p) { return std::string(p.param.name); });
 
 // No reply because the lead's device could not be opened: its reason goes
-// under message 310, as in the Initial Menu.
+// under MSG_NO_REPLY, as in the Initial Menu.
 TEST_F(Menus, ANoReplyNamesTheLeadsReason) {
   device.FailOpen("No such file or directory");
   Script({Keys({LK_ENTER})});
@@ -251,8 +253,6 @@ std::vector<std::string> PersonalityValues() {
   return values;
 }
 
-std::string LibraryText(int16_t number) { return testprog::LibraryMessages().at(static_cast<uint16_t>(number)); }
-
 // After a write that failed the technician plugs in a radio that answers.
 class WriteFailures : public Menus {
  protected:
@@ -275,7 +275,7 @@ void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedWrite : public WriteFailures, public ::testing::WithParamInterface<FailedWriteCase> {};
 
-// "Write EEPROM data" to a radio that stops answering: message 310 (and
+// "Write EEPROM data" to a radio that stops answering: MSG_NO_REPLY (and
 // the lead's reason when it has one), and once the radio had taken a byte,
 // in the same box, that it is partly programmed. The personality stays as
 // it was, and the write made again to a radio that answers programs it
@@ -372,10 +372,10 @@ TEST_P(AttentionBox, ClearsTheOptionsOnlyWhenThatIsChosen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttentionBox,
-    ::testing::Values(AttentionCase{"EscOnTheFirstItem", {LK_ESC}, 433, false},
-                      AttentionCase{"EscOnTheSecondItem", {LK_DOWN, LK_ESC}, 433, false},
-                      AttentionCase{"SelectTheFirstItem", {LK_ENTER}, 433, false},
-                      AttentionCase{"SelectTheSecondItem", {LK_DOWN, LK_ENTER}, 434, true}),
+    ::testing::Values(AttentionCase{"EscOnTheFirstItem", {LK_ESC}, MSG_RETURN_TO_EDIT, false},
+                      AttentionCase{"EscOnTheSecondItem", {LK_DOWN, LK_ESC}, MSG_RETURN_TO_EDIT, false},
+                      AttentionCase{"SelectTheFirstItem", {LK_ENTER}, MSG_RETURN_TO_EDIT, false},
+                      AttentionCase{"SelectTheSecondItem", {LK_DOWN, LK_ENTER}, MSG_CLEAR_UNSUPPORTED, true}),
     [](const ::testing::TestParamInfo<AttentionCase>& p) { return std::string(p.param.name); });
 
 // A write to a Mask 4 radio of a personality that uses Mask 6 options: the
@@ -393,7 +393,8 @@ TEST_F(Menus, AMaskFourRadioWithMaskSixOptionsAsksAndTheAnswerDecides) {
     session.Run(run_eeprom_menu);
     ASSERT_EQ(shown.size(), 2u) << "the menu closed after the box";
     const harness::Snapshot& box = shown[1];
-    for (int n : {436, 435, 433, 434}) EXPECT_TRUE(box.Contains(Text(n).substr(0, 20))) << n << box.Dump();
+    for (int n : {MSG_ATTENTION, MSG_NOT_SUPPORTED, MSG_RETURN_TO_EDIT, MSG_CLEAR_UNSUPPORTED})
+      EXPECT_TRUE(box.Contains(Text(n).substr(0, 20))) << n << box.Dump();
     EXPECT_TRUE(Highlighted(box, Text(MSG_RETURN_TO_EDIT)));
     EXPECT_EQ(ScanChannel2(), "0");
     EXPECT_TRUE(std::all_of(radio.Memory().begin(), radio.Memory().end(), [](uint8_t b) { return b == 0xFF; }));

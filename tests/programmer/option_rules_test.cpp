@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "personality/codec.h"
 #include "personality/forms.h"
@@ -18,6 +19,7 @@ namespace {
 
 namespace pf = personality;
 using namespace programmer;
+using namespace radioprog_catalogue;
 using forms::FormRecord;
 using Alarm = pf::AlarmField;
 using Decode = pf::DecodeField;
@@ -150,20 +152,26 @@ TEST_F(OptionRules, ChannelNumbers) {
   };
   const Case cases[] = {
       {"alarm 07, a selcall channel", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "07", 1, 1, 1, 0, "7"},
-      {"alarm 07 without selcall", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "07", 1, 1, 0, 267, "7"},
-      {"alarm 07 without transmit", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "07", 1, 0, 1, 267, "7"},
-      {"alarm 12 of 9", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "12", 1, 1, 1, 266, "12"},
-      {"alarm 1a", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "1a", 1, 1, 1, 267, "1a"},
+      {"alarm 07 without selcall", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "07", 1, 1, 0, MSG_CHANNEL_NOT_FOR_OPTION,
+       "7"},
+      {"alarm 07 without transmit", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "07", 1, 0, 1, MSG_CHANNEL_NOT_FOR_OPTION,
+       "7"},
+      {"alarm 12 of 9", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "12", 1, 1, 1, MSG_CHANNEL_OVER_9, "12"},
+      {"alarm 1a", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "1a", 1, 1, 1, MSG_CHANNEL_NOT_FOR_OPTION, "1a"},
       {"alarm blank", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "", 0, 0, 0, 0, ""},
       {"alarm channel 0", pf::alarm_form, Alarm::ALARM_CHANNEL, 9, "0", 1, 1, 1, 0, "0"},
       {"alarm 12 of 64", pf::alarm_form, Alarm::ALARM_CHANNEL, 64, "12", 1, 1, 1, 0, "12"},
-      {"alarm 65 of 64", pf::alarm_form, Alarm::ALARM_CHANNEL, 64, "65", 1, 1, 1, 283, "65"},
+      {"alarm 65 of 64", pf::alarm_form, Alarm::ALARM_CHANNEL, 64, "65", 1, 1, 1, MSG_CHANNEL_OVER_64, "65"},
       {"power-on 64, receive only", pf::general_channel_form, GeneralChannel::POWER_ON_CHANNEL, 64, "64", 1, 0, 0, 0, "64"},
-      {"power-on, no receive", pf::general_channel_form, GeneralChannel::POWER_ON_CHANNEL, 9, "3", 0, 1, 1, 267, "3"},
-      {"power-on 10 of 9", pf::general_channel_form, GeneralChannel::POWER_ON_CHANNEL, 9, "10", 1, 0, 0, 266, "10"},
-      {"power-on with a blank", pf::general_channel_form, GeneralChannel::POWER_ON_CHANNEL, 9, "3 ", 1, 0, 0, 267, "3 "},
+      {"power-on, no receive", pf::general_channel_form, GeneralChannel::POWER_ON_CHANNEL, 9, "3", 0, 1, 1,
+       MSG_CHANNEL_NOT_FOR_OPTION, "3"},
+      {"power-on 10 of 9", pf::general_channel_form, GeneralChannel::POWER_ON_CHANNEL, 9, "10", 1, 0, 0,
+       MSG_CHANNEL_OVER_9, "10"},
+      {"power-on with a blank", pf::general_channel_form, GeneralChannel::POWER_ON_CHANNEL, 9, "3 ", 1, 0, 0,
+       MSG_CHANNEL_NOT_FOR_OPTION, "3 "},
       {"priority 05, receive", pf::scan_group_form, ScanGroup::PRIORITY_CHANNEL, 9, "05", 1, 0, 0, 0, "5"},
-      {"priority, no receive", pf::scan_group_form, ScanGroup::PRIORITY_CHANNEL, 9, "5", 0, 0, 0, 267, "5"},
+      {"priority, no receive", pf::scan_group_form, ScanGroup::PRIORITY_CHANNEL, 9, "5", 0, 0, 0,
+       MSG_CHANNEL_NOT_FOR_OPTION, "5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +199,7 @@ TEST_F(OptionRules, APriorityChannelClearsTheScanEntriesThatRepeatIt) {
   // A rejected priority channel clears nothing.
   pf::set_text(pf::scan_group_form, pf::scan_channel_field(0), "4");
   pf::set_text(pf::scan_group_form, ScanGroup::PRIORITY_CHANNEL, "4");
-  EXPECT_EQ(Validate(pf::scan_group_form, ScanGroup::PRIORITY_CHANNEL), 267);
+  EXPECT_EQ(Validate(pf::scan_group_form, ScanGroup::PRIORITY_CHANNEL), MSG_CHANNEL_NOT_FOR_OPTION);
   EXPECT_EQ(pf::text_of(pf::scan_group_form, pf::scan_channel_field(0)), "4");
 }
 
@@ -206,11 +214,11 @@ TEST_F(OptionRules, ScanEntries) {
   };
   const Case cases[] = {
       {"a receive channel", "2", "3", 1, "06850000", 0},
-      {"the priority channel", "3", "03", 1, "06850000", 282},
-      {"no receive frequency yet", "2", "3", 1, "00000000", 267},
-      {"no receive", "2", "3", 0, "06850000", 267},
+      {"the priority channel", "3", "03", 1, "06850000", MSG_CHANNEL_IS_PRIORITY},
+      {"no receive frequency yet", "2", "3", 1, "00000000", MSG_CHANNEL_NOT_FOR_OPTION},
+      {"no receive", "2", "3", 0, "06850000", MSG_CHANNEL_NOT_FOR_OPTION},
       {"blank, with no priority", "", "", 0, "00000000", 0},
-      {"over 9", "2", "10", 1, "06850000", 266},
+      {"over 9", "2", "10", 1, "06850000", MSG_CHANNEL_OVER_9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,20 +238,20 @@ TEST_F(OptionRules, NumberRanges) {
   };
   const Case cases[] = {
       {pf::alarm_form, Alarm::EMERGENCY_COUNT, 255, 0},
-      {pf::alarm_form, Alarm::EMERGENCY_COUNT, 256, 268},
-      {pf::alarm_form, Alarm::EMERGENCY_COUNT, -1, 268},
+      {pf::alarm_form, Alarm::EMERGENCY_COUNT, 256, MSG_NUMBER_OVER_255},
+      {pf::alarm_form, Alarm::EMERGENCY_COUNT, -1, MSG_NUMBER_OVER_255},
       {pf::general_channel_form, GeneralChannel::POWER_ON_STATUS, 99, 0},
-      {pf::general_channel_form, GeneralChannel::POWER_ON_STATUS, 100, 330},
+      {pf::general_channel_form, GeneralChannel::POWER_ON_STATUS, 100, MSG_BAD_STATUS},
       {pf::timed_reset_form, TimedReset::WAIT_TIME, 255, 0},
-      {pf::timed_reset_form, TimedReset::WAIT_TIME, 256, 268},
+      {pf::timed_reset_form, TimedReset::WAIT_TIME, 256, MSG_NUMBER_OVER_255},
       {pf::timed_reset_form, TimedReset::KILL_TIMER, 25, 0},
-      {pf::timed_reset_form, TimedReset::KILL_TIMER, 26, 424},
-      {pf::timed_reset_form, TimedReset::KILL_TIMER, 260, 424},
+      {pf::timed_reset_form, TimedReset::KILL_TIMER, 26, MSG_NUMBER_OVER_25},
+      {pf::timed_reset_form, TimedReset::KILL_TIMER, 260, MSG_NUMBER_OVER_25},
       {pf::factory_form, Factory::SERIAL_NUMBER, 1048575, 0},
-      {pf::factory_form, Factory::SERIAL_NUMBER, 1048576, 274},
-      {pf::factory_form, Factory::SERIAL_NUMBER, -1, 274},
+      {pf::factory_form, Factory::SERIAL_NUMBER, 1048576, MSG_BAD_SERIAL_NUMBER},
+      {pf::factory_form, Factory::SERIAL_NUMBER, -1, MSG_BAD_SERIAL_NUMBER},
       {pf::factory_form, Factory::HARDWARE_CODE, 65535, 0},
-      {pf::factory_form, Factory::HARDWARE_CODE, 65536, 275},
+      {pf::factory_form, Factory::HARDWARE_CODE, 65536, MSG_BAD_HARDWARE_CODE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(*c.form->title) + " " + std::to_string(c.field) + " = " + std::to_string(c.value));
@@ -261,8 +269,11 @@ TEST_F(OptionRules, ApplicationCodes) {
     int16_t message;
     std::vector<bool> plan_calls;
   };
-  const Case cases[] = {
-      {0, 0, {false, true}}, {65533, 0, {false, true}}, {65534, 276, {}}, {65535, 276, {}}, {65536, 276, {}}};
+  const Case cases[] = {{0, 0, {false, true}},
+                        {65533, 0, {false, true}},
+                        {65534, MSG_BAD_APPLICATION_CODE, {}},
+                        {65535, MSG_BAD_APPLICATION_CODE, {}},
+                        {65536, MSG_BAD_APPLICATION_CODE, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     g_plan_calls.clear();
@@ -288,26 +299,32 @@ TEST_F(OptionRules, KeyFunctions) {
     int16_t message;
   };
   const Case cases[] = {
-      {"Send-1 without selcall", false, false, 64, KEY_NOTHING, false, KEY_SEND_1, 277},
-      {"Send-2 without selcall", false, true, 64, KEY_NOTHING, false, KEY_SEND_2, 277},
+      {"Send-1 without selcall", false, false, 64, KEY_NOTHING, false, KEY_SEND_1, MSG_SEND_KEY_NEEDS_SELCALL},
+      {"Send-2 without selcall", false, true, 64, KEY_NOTHING, false, KEY_SEND_2, MSG_SEND_KEY_NEEDS_SELCALL},
       {"Send-1 with selcall", true, false, 64, KEY_NOTHING, false, KEY_SEND_1, 0},
-      {"transpond without selcall", false, false, 64, KEY_NOTHING, false, KEY_INDIVIDUAL_TRANSPOND, 278},
-      {"external alert without selcall", false, false, 64, KEY_NOTHING, false, KEY_EXTERNAL_ALERT, 428},
-      {"repeater select without selcall", false, false, 9, KEY_NOTHING, false, KEY_REPEATER_SELECT, 429},
-      {"repeater select on 9 channels", true, false, 9, KEY_NOTHING, false, KEY_REPEATER_SELECT, 279},
+      {"transpond without selcall", false, false, 64, KEY_NOTHING, false, KEY_INDIVIDUAL_TRANSPOND,
+       MSG_TRANSPOND_NEEDS_SELCALL},
+      {"external alert without selcall", false, false, 64, KEY_NOTHING, false, KEY_EXTERNAL_ALERT,
+       MSG_EXTERNAL_ALERT_KEY},
+      {"repeater select without selcall", false, false, 9, KEY_NOTHING, false, KEY_REPEATER_SELECT, MSG_REPEATER_KEY},
+      {"repeater select on 9 channels", true, false, 9, KEY_NOTHING, false, KEY_REPEATER_SELECT,
+       MSG_KEY_NOT_ON_9_CHANNELS},
       {"repeater select on 64 channels", true, false, 64, KEY_NOTHING, false, KEY_REPEATER_SELECT, 0},
-      {"CTCSS disable without CTCSS", true, false, 64, KEY_NOTHING, false, KEY_CTCSS_DISABLE, 427},
+      {"CTCSS disable without CTCSS", true, false, 64, KEY_NOTHING, false, KEY_CTCSS_DISABLE, MSG_CTCSS_KEY},
       {"CTCSS disable with CTCSS", false, true, 64, KEY_NOTHING, false, KEY_CTCSS_DISABLE, 0},
-      {"squelch defeat with selcall", true, false, 64, KEY_NOTHING, false, KEY_SQUELCH_DEFEAT, 335},
-      {"squelch defeat with CTCSS", false, true, 64, KEY_NOTHING, false, KEY_SQUELCH_DEFEAT, 335},
+      {"squelch defeat with selcall", true, false, 64, KEY_NOTHING, false, KEY_SQUELCH_DEFEAT, MSG_SQUELCH_DEFEAT_KEY},
+      {"squelch defeat with CTCSS", false, true, 64, KEY_NOTHING, false, KEY_SQUELCH_DEFEAT, MSG_SQUELCH_DEFEAT_KEY},
       {"squelch defeat on a plain radio", false, false, 64, KEY_NOTHING, false, KEY_SQUELCH_DEFEAT, 0},
-      {"priority channel on 9 channels", false, false, 9, KEY_NOTHING, false, KEY_PRIORITY_CHANNEL, 279},
-      {"scan add/delete on 9 channels", false, false, 9, KEY_NOTHING, false, KEY_SCAN_ADD_DELETE, 279},
+      {"priority channel on 9 channels", false, false, 9, KEY_NOTHING, false, KEY_PRIORITY_CHANNEL,
+       MSG_KEY_NOT_ON_9_CHANNELS},
+      {"scan add/delete on 9 channels", false, false, 9, KEY_NOTHING, false, KEY_SCAN_ADD_DELETE,
+       MSG_KEY_NOT_ON_9_CHANNELS},
       {"priority channel on 64 channels", false, false, 64, KEY_NOTHING, false, KEY_PRIORITY_CHANNEL, 0},
-      {"auxiliary with an alarm key", false, false, 64, KEY_ALARM, false, KEY_AUXILIARY, 315},
-      {"alarm with an auxiliary key", false, false, 64, KEY_AUXILIARY, false, KEY_ALARM, 315},
-      {"alarm, initiated externally", false, false, 64, KEY_NOTHING, true, KEY_ALARM, 341},
-      {"alarm and auxiliary, initiated externally", false, false, 64, KEY_AUXILIARY, true, KEY_ALARM, 341},
+      {"auxiliary with an alarm key", false, false, 64, KEY_ALARM, false, KEY_AUXILIARY, MSG_ALARM_AND_AUXILIARY},
+      {"alarm with an auxiliary key", false, false, 64, KEY_AUXILIARY, false, KEY_ALARM, MSG_ALARM_AND_AUXILIARY},
+      {"alarm, initiated externally", false, false, 64, KEY_NOTHING, true, KEY_ALARM, MSG_ALARM_KEY_AND_EXTERNAL},
+      {"alarm and auxiliary, initiated externally", false, false, 64, KEY_AUXILIARY, true, KEY_ALARM,
+       MSG_ALARM_KEY_AND_EXTERNAL},
       {"alarm", false, false, 64, KEY_NOTHING, false, KEY_ALARM, 0},
   };
   for (const Case& c : cases) {
@@ -326,7 +343,7 @@ TEST_F(OptionRules, AnExternallyInitiatedAlarmExcludesAnAlarmKey) {
   pf::set_toggle(pf::alarm_form, Alarm::INITIATED_EXTERNALLY, true);
   EXPECT_EQ(Validate(pf::alarm_form, Alarm::INITIATED_EXTERNALLY), 0);
   SetKey(Key::KEY_4, KEY_ALARM);
-  EXPECT_EQ(Validate(pf::alarm_form, Alarm::INITIATED_EXTERNALLY), 341);
+  EXPECT_EQ(Validate(pf::alarm_form, Alarm::INITIATED_EXTERNALLY), MSG_ALARM_KEY_AND_EXTERNAL);
   pf::set_toggle(pf::alarm_form, Alarm::INITIATED_EXTERNALLY, false);
   EXPECT_EQ(Validate(pf::alarm_form, Alarm::INITIATED_EXTERNALLY), 0);
 }
@@ -390,7 +407,7 @@ TEST_F(OptionRules, ARefusedKeyLeavesTheSendOptionsAlone) {
   pf::set_toggle(pf::hardware_form, Hardware::SELCALL_FITTED, false);
   for (forms::FieldRecord& f : pf::selcall_form->fields) f.options &= static_cast<uint16_t>(~DISABLED);
   SetKey(Key::KEY_2, KEY_SEND_1);
-  EXPECT_EQ(Validate(pf::key_function_form, Key::KEY_2), 277);
+  EXPECT_EQ(Validate(pf::key_function_form, Key::KEY_2), MSG_SEND_KEY_NEEDS_SELCALL);
   for (int f = Selcall::SEND_1_UNMUTE_SELCALL; f <= Selcall::SEND_2_START_TIMED_RESET; ++f)
     EXPECT_EQ(StateOf(pf::selcall_form, f), ON) << f;
 }

@@ -241,7 +241,7 @@ TEST_F(Printing, ChannelTablePrintsTheConfigurationsRange) {
 TEST_F(Printing, NoPrinterShowsNotConnectedOnceAndPrintsNothing) {
   printer.FailAt(FakePrinter::Op::Open, 1);
   ASSERT_TRUE(session.Run([] { programmer::print_job_summary(); }));
-  EXPECT_EQ(Shown(290), 1u);
+  EXPECT_EQ(Shown(MSG_PRINTER_NOT_CONNECTED), 1u);
   EXPECT_EQ(printer.Opens(), 1) << "no second open after a failed check";
   EXPECT_EQ(printer.Printed(), "");
   EXPECT_EQ(platform::GetLpt1Timeout(), 20);
@@ -254,7 +254,7 @@ TEST_F(Printing, FailedSecondOpenEndsThePrintoutAsNotReady) {
     platform::SetPrinterFactory(fresh.Factory());
     fresh.FailAt(FakePrinter::Op::Open, 2);
     ASSERT_TRUE(session.Run(routine));
-    EXPECT_EQ(Shown(290), 1u);
+    EXPECT_EQ(Shown(MSG_PRINTER_NOT_CONNECTED), 1u);
     EXPECT_EQ(fresh.Printed(), "\r\n");
     EXPECT_EQ(platform::GetLpt1Timeout(), 20);
   }
@@ -266,7 +266,7 @@ TEST_F(Printing, FaultMidSummaryIsReportedOnceAndTheStreamClosed) {
   pf::set_option(pf::factory_form, pf::FactoryField::CONFIGURATION, 0);
   printer.FailAt(FakePrinter::Op::Write, 2, PrinterStatus::WriteFault);
   ASSERT_TRUE(session.Run([] { programmer::print_job_summary(); }));
-  EXPECT_EQ(Shown(292), 1u);
+  EXPECT_EQ(Shown(MSG_NOT_ON_LINE), 1u);
   EXPECT_EQ(printer.Writes(), 2) << "nothing written after the fault";
   EXPECT_EQ(printer.Closes(), 2);
   EXPECT_EQ(platform::GetLpt1Timeout(), 20);
@@ -391,7 +391,7 @@ TEST_F(ScreenPrintout, PortGetsCp437PacedAndASpoolerUtf8AtOnce) {
 TEST_F(ScreenPrintout, FaultStopsAtTheFirstFailedLine) {
   printer.FailAt(FakePrinter::Op::Write, 30);  // the check, then line 29 of page 1
   ASSERT_TRUE(session.Run([] { programmer::print_all_screens(); }));
-  EXPECT_EQ(Shown(290), 1u);
+  EXPECT_EQ(Shown(MSG_PRINTER_NOT_CONNECTED), 1u);
   EXPECT_EQ(printer.Writes(), 30);
   EXPECT_EQ(printer.Closes(), 2);
   // 25 rows of the first screen, its 2 blank lines (no pause), row 0 of

@@ -17,6 +17,7 @@
 #include "personality/radio_link.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
+#include "platform/library_messages.h"
 #include "platform/serial_fake.h"
 #include "program_runner.h"
 #include "program_test.h"
@@ -45,6 +46,9 @@ inline std::string Text(int n) { return programmer::Edition().messages[n]; }
 inline std::map<int, std::string> LibraryMessages() {
   return databuild::read_library_messages(databuild::read_text_file(SourceFile("data/library/messages.txt")));
 }
+// A library message's text by its name (the file numbers them from 0x8000
+// up; the names are those words as int16_t).
+inline std::string LibraryText(int16_t number) { return LibraryMessages().at(static_cast<uint16_t>(number)); }
 
 class ProgramTest : public harness::ProgramTest {
  protected:

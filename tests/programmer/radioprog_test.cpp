@@ -105,22 +105,22 @@ TEST_P(SignalFiles, BadSignalFilesEndTheProgramWithItsMessageAndStatusZero) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignalFiles,
     ::testing::Values(
-        SignalCase{"no_index", [](harness::TempDir& w) { w.Remove("signal.ndx"); }, 318},
-        SignalCase{"no_data", [](harness::TempDir& w) { w.Remove("signal.dta"); }, 317},
-        SignalCase{"no_files", [](harness::TempDir& w) { w.Remove("signal.dta"); w.Remove("signal.ndx"); }, 317},
+        SignalCase{"no_index", [](harness::TempDir& w) { w.Remove("signal.ndx"); }, MSG_NO_NDX},
+        SignalCase{"no_data", [](harness::TempDir& w) { w.Remove("signal.dta"); }, MSG_NO_DTA},
+        SignalCase{"no_files", [](harness::TempDir& w) { w.Remove("signal.dta"); w.Remove("signal.ndx"); }, MSG_NO_DTA},
         // Neither a FIFO nor a device is a file: they are missing, and
         // never hold up the start.
-        SignalCase{"data_is_a_fifo", [](harness::TempDir& w) { w.MakeFifo("signal.dta"); }, 317},
-        SignalCase{"data_is_dev_zero", [](harness::TempDir& w) { w.MakeLink("signal.dta", "/dev/zero"); }, 317},
-        SignalCase{"index_is_a_fifo", [](harness::TempDir& w) { w.MakeFifo("signal.ndx"); }, 318},
-        SignalCase{"sum_differs", [](harness::TempDir& w) { w.Write("signal.dta", std::string("X\x01")); }, 319},
-        SignalCase{"index_too_short", [](harness::TempDir& w) { w.Write("signal.ndx", std::string("abc")); }, 319},
+        SignalCase{"data_is_a_fifo", [](harness::TempDir& w) { w.MakeFifo("signal.dta"); }, MSG_NO_DTA},
+        SignalCase{"data_is_dev_zero", [](harness::TempDir& w) { w.MakeLink("signal.dta", "/dev/zero"); }, MSG_NO_DTA},
+        SignalCase{"index_is_a_fifo", [](harness::TempDir& w) { w.MakeFifo("signal.ndx"); }, MSG_NO_NDX},
+        SignalCase{"sum_differs", [](harness::TempDir& w) { w.Write("signal.dta", std::string("X\x01")); }, MSG_BAD_SUM},
+        SignalCase{"index_too_short", [](harness::TempDir& w) { w.Write("signal.ndx", std::string("abc")); }, MSG_BAD_SUM},
         // Longer than the plans' 32-bit offsets reach: refused unread.
         SignalCase{"data_beyond_the_offsets",
                    [](harness::TempDir& w) {
                      std::filesystem::resize_file(w.File("signal.dta"), (uintmax_t{1} << 32) + 1);
                    },
-                   319}),
+                   MSG_BAD_SUM}),
     [](const auto& c) { return std::string(c.param.name); });
 
 struct StartupFailure {
@@ -140,8 +140,8 @@ TEST_P(StartupFailures, PrintTheReasonAndTheClosingLineWithStatusOne) {
   EXPECT_FALSE(r.script_ended);
 }
 
-std::string Library(int n, const std::string& arg) {
-  return platform::FormatText(testprog::LibraryMessages().at(n), {arg});
+std::string Library(int16_t number, const std::string& arg) {
+  return platform::FormatText(testprog::LibraryText(number), {arg});
 }
 
 // Keeps the first half of a file of the work directory.
@@ -168,19 +168,19 @@ INSTANTIATE_TEST_SUITE_P(
         StartupFailure{"message_file_cut_to_half", [](harness::TempDir& w) { CutToHalf(w, "SYS$MSG.DAT"); },
                        [] { return std::string("A Read error occurred while attempting to initialize\nthe system message library file \"SYS$MSG.DAT\"."); }},
         StartupFailure{"no_overlay", [](harness::TempDir& w) { w.Remove("$RUN.OVL"); },
-                       [] { return Library(0x800A, "$RUN"); }},
+                       [] { return Library(platform::LIB_DRIVER_NOT_OPENED, "$RUN"); }},
         StartupFailure{"overlay_of_another_version",
                        [](harness::TempDir& w) { w.Write("$RUN.OVL", databuild::build_overlay({}, 1, 1)); },
-                       [] { return Library(0x806E, "1.2"); }},
+                       [] { return Library(platform::LIB_DRIVER_WRONG_VERSION, "1.2"); }},
         StartupFailure{"damaged_overlay", [](harness::TempDir& w) { w.Write("$RUN.OVL", databuild::build_kit_header(1, 1, 2)); },
-                       [] { return Library(0x806D, "$RUN"); }},
+                       [] { return Library(platform::LIB_DRIVER_READ_ERROR, "$RUN"); }},
         StartupFailure{"no_error_file", [](harness::TempDir& w) { w.Remove("SYS$ERR.DAT"); },
-                       [] { return Library(0x800F, "SYS$ERR.DAT"); }},
+                       [] { return Library(platform::LIB_ERROR_FILE_MISSING, "SYS$ERR.DAT"); }},
         StartupFailure{"error_file_of_another_version",
                        [](harness::TempDir& w) { w.Write("SYS$ERR.DAT", databuild::build_kit_header(3, 2, 0)); },
-                       [] { return Library(0x800F, "SYS$ERR.DAT"); }},
+                       [] { return Library(platform::LIB_ERROR_FILE_MISSING, "SYS$ERR.DAT"); }},
         StartupFailure{"error_file_cut_to_half", [](harness::TempDir& w) { CutToHalf(w, "SYS$ERR.DAT"); },
-                       [] { return Library(0x800F, "SYS$ERR.DAT"); }}),
+                       [] { return Library(platform::LIB_ERROR_FILE_MISSING, "SYS$ERR.DAT"); }}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Radioprog, MessageFileFailureLeavesTheScreenUntouched) {

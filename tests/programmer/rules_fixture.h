@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "catalogue/radioprog.h"
 #include "personality/forms.h"
 #include "personality/image.h"
 #include "program_fixture.h"
@@ -11,10 +12,12 @@
 
 namespace testprog {
 
-// The Factory form's texts for the bands 0..9 and the two configurations.
-inline constexpr std::array<int16_t, personality::BAND_COUNT> BAND_TEXTS = {254, 255, 256, 257, 258,
-                                                                           259, 260, 261, 262, 384};
-inline constexpr int16_t CONFIGURATION_9_TEXT = 252, CONFIGURATION_64_TEXT = 253;
+// The Factory form's texts for the bands 0..9.
+inline constexpr std::array<int16_t, personality::BAND_COUNT> BAND_TEXTS = {
+    radioprog_catalogue::MSG_E,  radioprog_catalogue::MSG_B,  radioprog_catalogue::MSG_A,
+    radioprog_catalogue::MSG_K1, radioprog_catalogue::MSG_K2, radioprog_catalogue::MSG_TM,
+    radioprog_catalogue::MSG_U,  radioprog_catalogue::MSG_W1, radioprog_catalogue::MSG_W4,
+    radioprog_catalogue::MSG_T4};
 
 class RulesTest : public MessageBoxTest {
  protected:
@@ -50,7 +53,7 @@ class RulesTest : public MessageBoxTest {
   }
   static void SetSixtyFourChannels(bool on) {
     Choose(personality::factory_form, personality::FactoryField::CONFIGURATION,
-           on ? CONFIGURATION_64_TEXT : CONFIGURATION_9_TEXT);
+           on ? radioprog_catalogue::MSG_CONFIG_64 : radioprog_catalogue::MSG_CONFIG_9);
   }
   static void SetHardware(bool selcall, bool ctcss) {
     personality::set_toggle(personality::hardware_form, personality::HardwareField::SELCALL_FITTED, selcall);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/radioprog.h"
 #include "forms/messages.h"
 #include "personality/forms.h"
 #include "program_fixture.h"
@@ -15,16 +16,23 @@ namespace {
 
 namespace pf = personality;
 using namespace programmer;
+using namespace radioprog_catalogue;
 
 std::vector<std::string> g_calls;
 
+// A validator's call as the recorder keeps it: the form's title, the
+// field, and "!" when the form was shown.
+std::string Call(int16_t title, int field, bool shown = false) {
+  return std::to_string(title) + ":" + std::to_string(field) + (shown ? "!" : "");
+}
+
 template <int16_t Title>
 int16_t Recorder(forms::FormRecord&, int field, int16_t show) {
-  g_calls.push_back(std::to_string(Title) + ":" + std::to_string(field) + (show ? "!" : ""));
+  g_calls.push_back(Call(Title, field, show != 0));
   return 0;
 }
 
-int16_t RejectAll(forms::FormRecord&, int, int16_t) { return 5; }  // message 5, a long text
+int16_t RejectAll(forms::FormRecord&, int, int16_t) { return MSG_KEY_LINE; }  // a long text
 
 class Rules : public ::testing::Test {
  protected:
@@ -83,7 +91,7 @@ TEST_F(Rules, TheTitleChoosesTheValidatorWhichRunsShowingItsForm) {
   RecordAll();
   int16_t choice = 9;
   validate_field(*pf::encode_form, pf::EncodeField::INDIVIDUAL_IDENTITY_1_QUEUEING, &choice);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"95:3!"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{Call(TITLE_ENCODE, 3, true)}));
 }
 
 TEST_F(Rules, RejectionOffersEditAgainOrRestore) {
@@ -111,13 +119,13 @@ TEST_F(Rules, PassRunsTheFormsInItsOrderAndReasonOneAddsTheApplicationCode) {
   EXPECT_EQ(FormsRun(), (std::vector<int>{TITLE_HARDWARE, TITLE_FACTORY, TITLE_ALARM, TITLE_ENCODE, TITLE_SELCALL,
                                           TITLE_TIMED_RESET, TITLE_FRENCH, TITLE_GENERAL_CHANNEL,
                                           TITLE_KEY_FUNCTION, TITLE_MICROPHONE, TITLE_SCAN_GROUP}));
-  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "249:3"), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), Call(TITLE_FACTORY, 3)), 0);
   EXPECT_EQ(Count(TITLE_HARDWARE), 5);
   EXPECT_EQ(Count(TITLE_MICROPHONE), 20);
   g_calls.clear();
   apply_option_rules(1);
-  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "249:3"), 1);
-  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "249:6"), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), Call(TITLE_FACTORY, 3)), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), Call(TITLE_FACTORY, 6)), 0);
 }
 
 TEST_F(Rules, WithoutSelcallHardwareTheSignallingFormsAreNotRun) {

@@ -58,22 +58,25 @@ struct IdentityCase {
 };
 
 const IdentityCase IDENTITY_CASES[] = {
-    {"V in 9 channels", &pf::encode_form, E::INDIVIDUAL_IDENTITY_1, validate_encode_field, "12V4", false, false, "", 312},
+    {"V in 9 channels", &pf::encode_form, E::INDIVIDUAL_IDENTITY_1, validate_encode_field, "12V4", false, false, "",
+     MSG_NO_VARIABLE_DIGITS},
     {"V in 64 channels", &pf::encode_form, E::INDIVIDUAL_IDENTITY_1, validate_encode_field, "12V4", true, false, "", OK},
     {"V with a D elsewhere", &pf::encode_form, E::INDIVIDUAL_IDENTITY_1, validate_encode_field, "12V4", true, false, "1D",
-     334},
+     MSG_VARIABLE_DIGIT_WITH_TONE_D},
     {"D without a V", &pf::encode_form, E::RESET_CALL_ACK, validate_encode_field, "ABCDEF", false, false, "1D", OK},
-    {"G", &pf::encode_form, E::EMERGENCY_IDENTITY_2, validate_encode_field, "12G4", true, false, "", 271},
+    {"G", &pf::encode_form, E::EMERGENCY_IDENTITY_2, validate_encode_field, "12G4", true, false, "",
+     MSG_INVALID_IDENTITY},
     {"G and V in 9 channels", &pf::encode_form, E::INDIVIDUAL_IDENTITY_2, validate_encode_field, "1GV4", false, false, "",
-     312},
-    {"blank", &pf::encode_form, E::INDIVIDUAL_IDENTITY_1, validate_encode_field, "12 4", true, false, "", 271},
+     MSG_NO_VARIABLE_DIGITS},
+    {"blank", &pf::encode_form, E::INDIVIDUAL_IDENTITY_1, validate_encode_field, "12 4", true, false, "",
+     MSG_INVALID_IDENTITY},
     {"small letters", &pf::encode_form, E::INDIVIDUAL_IDENTITY_1, validate_encode_field, "abcef1", false, false, "", OK},
     {"two Vs in 64 channels", &pf::encode_form, E::INDIVIDUAL_CALL_ACK, validate_encode_field, "VV12", true, false, "",
      OK},
     {"three Vs in 64 channels", &pf::encode_form, E::INDIVIDUAL_CALL_ACK, validate_encode_field, "VVV1", true, false, "",
-     313},
+     MSG_TOO_MANY_VARIABLE_DIGITS},
     {"six tones with 5+1", &pf::encode_form, E::INDIVIDUAL_IDENTITY_3, validate_encode_field, "123456", false, true, "",
-     333},
+     MSG_TOO_MANY_TONES_FOR_5_PLUS_1},
     {"five tones with 5+1", &pf::encode_form, E::INDIVIDUAL_IDENTITY_3, validate_encode_field, "12345", false, true, "",
      OK},
     {"six tones without 5+1", &pf::encode_form, E::INDIVIDUAL_IDENTITY_3, validate_encode_field, "123456", false, false,
@@ -81,16 +84,18 @@ const IdentityCase IDENTITY_CASES[] = {
     {"empty", &pf::encode_form, E::INDIVIDUAL_IDENTITY_1, validate_encode_field, "", false, true, "", OK},
     {"decode: six tones with 5+1", &pf::decode_form, D::INDIVIDUAL_IDENTITY, validate_decode_field, "123456", false, true,
      "", OK},
-    {"decode: V in 9 channels", &pf::decode_form, D::RESET_IDENTITY, validate_decode_field, "1V", false, false, "", 312},
+    {"decode: V in 9 channels", &pf::decode_form, D::RESET_IDENTITY, validate_decode_field, "1V", false, false, "",
+     MSG_NO_VARIABLE_DIGITS},
     {"decode: V and D in one", &pf::decode_form, D::INDIVIDUAL_IDENTITY, validate_decode_field, "1VD", true, false, "",
-     334},
-    {"decode: G", &pf::decode_form, D::RESET_IDENTITY, validate_decode_field, "1G", true, false, "", 271},
+     MSG_VARIABLE_DIGIT_WITH_TONE_D},
+    {"decode: G", &pf::decode_form, D::RESET_IDENTITY, validate_decode_field, "1G", true, false, "",
+     MSG_INVALID_IDENTITY},
     {"French: six tones with 5+1", &pf::french_form, F::REPEATER_IDENTITY_1, validate_french_field, "123456", false,
-     true, "", 333},
+     true, "", MSG_TOO_MANY_TONES_FOR_5_PLUS_1},
     {"French: V in 9 channels", &pf::french_form, F::REPEATER_IDENTITY_2, validate_french_field, "V1", false, false, "",
-     312},
+     MSG_NO_VARIABLE_DIGITS},
     {"French: V with a D elsewhere", &pf::french_form, F::REPEATER_IDENTITY_2, validate_french_field, "V1", true, false,
-     "D", 334},
+     "D", MSG_VARIABLE_DIGIT_WITH_TONE_D},
 };
 
 TEST_F(SignallingRules, IdentitiesByConfigurationAnd5Plus1) {
@@ -118,19 +123,23 @@ struct RangeCase {
 };
 
 const RangeCase RANGE_CASES[] = {
-    {"lead in delay", &pf::encode_form, E::LEAD_IN_DELAY, validate_encode_field, 0, 10000, 272},
-    {"lead out delay", &pf::encode_form, E::LEAD_OUT_DELAY, validate_encode_field, 0, 255, 268},
-    {"Tx limit timer", &pf::microphone_form, M::TX_LIMIT_TIMER, validate_microphone_field, 0, 255, 268},
-    {"Re-PTT limit timer", &pf::microphone_form, M::RE_PTT_LIMIT_TIMER, validate_microphone_field, 0, 255, 268},
-    {"timed ANI timer", &pf::microphone_form, M::TIMED_ANI_TIMER, validate_microphone_field, 0, 255, 268},
-    {"conversation timer", &pf::microphone_form, M::CONVERSATION_TIMER, validate_microphone_field, 0, 255, 268},
-    {"re-conversation timer", &pf::microphone_form, M::RE_CONVERSATION_TIMER, validate_microphone_field, 0, 255, 268},
+    {"lead in delay", &pf::encode_form, E::LEAD_IN_DELAY, validate_encode_field, 0, 10000, MSG_INVALID_LEAD_IN_DELAY},
+    {"lead out delay", &pf::encode_form, E::LEAD_OUT_DELAY, validate_encode_field, 0, 255, MSG_NUMBER_OVER_255},
+    {"Tx limit timer", &pf::microphone_form, M::TX_LIMIT_TIMER, validate_microphone_field, 0, 255, MSG_NUMBER_OVER_255},
+    {"Re-PTT limit timer", &pf::microphone_form, M::RE_PTT_LIMIT_TIMER, validate_microphone_field, 0, 255,
+     MSG_NUMBER_OVER_255},
+    {"timed ANI timer", &pf::microphone_form, M::TIMED_ANI_TIMER, validate_microphone_field, 0, 255,
+     MSG_NUMBER_OVER_255},
+    {"conversation timer", &pf::microphone_form, M::CONVERSATION_TIMER, validate_microphone_field, 0, 255,
+     MSG_NUMBER_OVER_255},
+    {"re-conversation timer", &pf::microphone_form, M::RE_CONVERSATION_TIMER, validate_microphone_field, 0, 255,
+     MSG_NUMBER_OVER_255},
     {"remove cradle encode", &pf::microphone_form, M::REMOVE_CRADLE_INDIVIDUAL_ENCODE, validate_microphone_field, 1, 2,
-     280},
-    {"replace cradle encode", &pf::microphone_form, M::REPLACE_CRADLE_INDIVIDUAL_ENCODE, validate_microphone_field, 1, 2,
-     280},
-    {"power-on repeater", &pf::french_form, F::POWER_ON_REPEATER, validate_french_field, 1, 2, 420},
-    {"French ignore timer", &pf::french_form, F::IGNORE_TIMER, validate_french_field, 0, 25, 424},
+     MSG_INVALID_ENCODE_NUMBER},
+    {"replace cradle encode", &pf::microphone_form, M::REPLACE_CRADLE_INDIVIDUAL_ENCODE, validate_microphone_field, 1,
+     2, MSG_INVALID_ENCODE_NUMBER},
+    {"power-on repeater", &pf::french_form, F::POWER_ON_REPEATER, validate_french_field, 1, 2, MSG_INVALID_REPEATER},
+    {"French ignore timer", &pf::french_form, F::IGNORE_TIMER, validate_french_field, 0, 25, MSG_NUMBER_OVER_25},
 };
 
 TEST_F(SignallingRules, NumbersWithinTheirRangesInclusive) {
@@ -147,7 +156,8 @@ TEST_F(SignallingRules, NumbersWithinTheirRangesInclusive) {
 TEST_F(SignallingRules, SendKeyIdentitiesAreOneOrThree) {
   for (int field : {S::SEND_1_IDENTITY, S::SEND_2_IDENTITY}) {
     SCOPED_TRACE(field);
-    for (auto [n, expected] : {std::pair{1, OK}, {3, OK}, {0, 281}, {2, 281}, {4, 281}})
+    for (auto [n, expected] : {std::pair{1, OK}, {3, OK}, {0, MSG_INVALID_SEND_IDENTITY},
+                               {2, MSG_INVALID_SEND_IDENTITY}, {4, MSG_INVALID_SEND_IDENTITY}})
       EXPECT_EQ(Number(validate_selcall_field, pf::selcall_form, field, n), expected) << n;
   }
 }
@@ -155,8 +165,8 @@ TEST_F(SignallingRules, SendKeyIdentitiesAreOneOrThree) {
 TEST_F(SignallingRules, EncodeTonesAreHexadecimalDigits) {
   for (int field : {E::LEAD_IN_TONE, E::REPEAT_TONE, E::GROUP_TONE, E::RESET_TONE}) {
     SCOPED_TRACE(field);
-    for (auto [c, expected] : {std::pair{'0', OK}, {'9', OK}, {'A', OK}, {'F', OK}, {'f', OK}, {'G', 273},
-                               {'V', 273}, {' ', 273}}) {
+    for (auto [c, expected] : {std::pair{'0', OK}, {'9', OK}, {'A', OK}, {'F', OK}, {'f', OK},
+                               {'G', MSG_INVALID_TONE}, {'V', MSG_INVALID_TONE}, {' ', MSG_INVALID_TONE}}) {
       pf::set_character(pf::encode_form, field, static_cast<uint8_t>(c));
       EXPECT_EQ(Run(validate_encode_field, pf::encode_form, field), expected) << c;
     }
@@ -306,7 +316,7 @@ TEST_F(SignallingRules, LimitTimersAndConversationTimersExcludeEachOther) {
   }
   // A refused value changes nothing.
   pf::set_number(pf::microphone_form, M::CONVERSATION_TIMER, 40);
-  EXPECT_EQ(Number(validate_microphone_field, pf::microphone_form, M::TX_LIMIT_TIMER, 256), 268);
+  EXPECT_EQ(Number(validate_microphone_field, pf::microphone_form, M::TX_LIMIT_TIMER, 256), MSG_NUMBER_OVER_255);
   EXPECT_EQ(pf::number_of(pf::microphone_form, M::CONVERSATION_TIMER), 40);
 }
 
@@ -316,7 +326,8 @@ TEST_F(SignallingRules, TxInhibitIsRefusedWhileAChannelOfTheConfigurationHasACom
     size_t channel;
     int16_t expected;
   };
-  const Case cases[] = {{false, 9, 337}, {false, 0, 337}, {false, 10, OK}, {true, 64, 337}};
+  const Case cases[] = {{false, 9, MSG_TX_INHIBIT_WITH_REPEATER}, {false, 0, MSG_TX_INHIBIT_WITH_REPEATER},
+                        {false, 10, OK}, {true, 64, MSG_TX_INHIBIT_WITH_REPEATER}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.channel);
     SetSixtyFourChannels(c.sixty_four);

@@ -9,6 +9,10 @@ namespace forms {
 
 constexpr const char* INIT_FAILURE_LINE = "\r\nProgram Initialization Failure - Execution Terminated.\r\n";
 
+// The title bar type both programs start with: a bar of four rows (the
+// heights by type are platform::OpenTitleBar's).
+constexpr int FOUR_ROW_BAR = 3;
+
 // Returns only when every step succeeded.
 void InitScreen(int16_t title, int16_t version, int16_t exit_question, int title_bar_type,
                 const char* help_file);

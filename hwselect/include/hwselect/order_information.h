@@ -16,8 +16,8 @@ int16_t write_order_text_file(std::string_view path, std::string_view tech_code,
 // The bytes of that file.
 std::vector<uint8_t> order_text_file(std::string_view tech_code, uint32_t serial);
 
-// F8: the order information of the current answers; message 60 and nothing
-// printed while questions are unanswered.
+// F8: the order information of the current answers; MSG_UNANSWERED_QUESTIONS
+// and nothing printed while questions are unanswered.
 void print_order_information();
 
 }  // namespace hwselect

@@ -17,6 +17,10 @@ void show_hardware_info();
 // form and its plan applied, then the rules, then the plan again.
 void enter_application_code();
 
+// The frequency range beside a band's letter as the Factory form shows it
+// ("E" gives "(68-88 MHz)"); empty for a text that is no band's letter.
+std::string band_range_text(const std::string& band_letter);
+
 // The code read from the radio as it is shown: "7741 509 21600" for the
 // codes of the 7741 509 control programs, "6120 801 " before any other.
 std::string shown_control_code(uint8_t b1, uint8_t b2, uint8_t b3);

@@ -37,7 +37,7 @@ void run_personality_editor();
 int16_t run_initial_menu();
 platform::dos::CriticalReply on_critical_error(uint16_t device_error_word, uint16_t error_code,
                                                const std::string& device);
-// Message 310, no reply from the radio, with the lead's reason when the
+// MSG_NO_REPLY, no reply from the radio, with the lead's reason when the
 // link gave one.
 void show_no_reply();
 
