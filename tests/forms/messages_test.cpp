@@ -86,8 +86,12 @@ TEST_F(Messages, TextWithOneReadableByteIsAReadFailure) {
   std::string name = forms::GetError(platform::ERROR_CLASS_FILE_READ, 1, message);
   EXPECT_TRUE(shown[0].Contains(platform::FormatText(LibraryText(platform::LIB_CLASS_LINE), {name, 1})))
       << shown[0].Dump();
-  EXPECT_TRUE(shown[0].Contains(platform::FormatText(messages[message], {"SYS$MSG.DAT", 2})))
-      << shown[0].Dump();
+  // The text wraps in the error window's 68 columns: its words are compared.
+  std::string window;
+  for (int row = 6; row < 20; ++row) window += shown[0].Text(row, 6, 68) + " ";
+  const std::string expected = harness::Words(platform::FormatText(LibraryText(message), {"SYS$MSG.DAT", 2}));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_NE(harness::Words(window).find(expected), std::string::npos) << shown[0].Dump();
 }
 
 // A message file is checked whole when it is opened: a text its table
