@@ -97,7 +97,12 @@ bool decode_num_file(std::span<const uint8_t> bytes, NumFile& file) {
 
 int16_t apply_num_file(std::span<const uint8_t> bytes) {
   NumFile file;
-  if (!questionnaire_form || !decode_num_file(bytes, file)) return 1;
+  return decode_num_file(bytes, file) ? apply_num_file(file) : 1;
+}
+
+int16_t apply_num_file(const NumFile& job) {
+  if (!questionnaire_form) return 1;
+  NumFile file = job;
   complete_key_from_code_file(file);
   apply_config_key(file.key);
   rebuild_tech_code();
@@ -189,16 +194,16 @@ int16_t write_num_file(const std::string& path, const ConfigKey& key, uint32_t s
 }
 
 int16_t read_hardware_job() {
-  NumBuffer buffer{};
-  size_t length = 0;
-  if (choose_hardware_job(buffer, length) != 0) return 1;
-  return apply_num_file(std::span<const uint8_t>(buffer.data(), length));
+  NumFile file;
+  if (choose_hardware_job(file) != 0) return 1;
+  return apply_num_file(file);
 }
 
-int16_t choose_hardware_job(NumBuffer& buffer, size_t& length) {
+int16_t choose_hardware_job(NumFile& file) {
   const std::string jobs = hardware_jobs_directory();
   std::string name;
   if (pl::choose_job(jobs, hardware_jobs("*", MSG_READ_JOB_TITLE, HELP_READ_JOB), name) != 0) return 1;
+  NumBuffer buffer{};
   int16_t handle = -1;
   size_t got = 0;
   bool read = dos::Open(pl::job_file_path(jobs, name, pl::NUM_EXTENSION), dos::OPEN_READ, handle) == dos::ERR_NONE;
@@ -208,12 +213,10 @@ int16_t choose_hardware_job(NumBuffer& buffer, size_t& length) {
   }
   // A short file would leave answers that were never read, and a value of
   // no question an answer the file does not give.
-  NumFile file;
   if (!read || !decode_num_file(std::span<const uint8_t>(buffer.data(), got), file)) {
     platform::ShowMessage(platform::LIB_JOB_UNREADABLE, 0, 0);
     return 1;
   }
-  length = got;
   return 0;
 }
 

@@ -52,6 +52,7 @@ bool decode_num_file(std::span<const uint8_t> bytes, NumFile& file);
 // field of a ".NUM"'s bytes, the form redrawn: 0; 1 and nothing changed
 // for bytes that are no ".NUM".
 int16_t apply_num_file(std::span<const uint8_t> bytes);
+int16_t apply_num_file(const NumFile& file);
 
 // The fixed text of the File menu, and help topics of the job store.
 constexpr const char* MENU_READ_JOB = "Read Job";
@@ -83,10 +84,9 @@ int16_t write_num_file(const std::string& path, const ConfigKey& key, uint32_t s
 // The answers of a chosen job: 0 loaded, 1 nothing changed.
 int16_t read_hardware_job();
 // The picker of hardware jobs and the chosen ".NUM": 0 and the file in
-// `buffer` (`length` bytes, at least NUM_FILE_SIZE); 1 nothing read (no
-// job, Esc, or a file that cannot be read or is no ".NUM", which has been
-// said).
-int16_t choose_hardware_job(NumBuffer& buffer, size_t& length);
+// `file`; 1 nothing read (no job, Esc, or a file that cannot be read or is
+// no ".NUM", which has been said).
+int16_t choose_hardware_job(NumFile& file);
 
 // The selector's dialogs run as the programmer's do.
 int16_t run_dialog(forms::FormRecord& form, uint16_t run_flags,
