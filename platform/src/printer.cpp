@@ -131,9 +131,10 @@ class FilePrinter : public PrinterDevice {
 // Where a spooler's command line is run.
 constexpr const char* SHELL = "/bin/sh";
 
-// Runs the shell with its arguments, output dropped; its exit status, or -1
-// when it could not run.
-int RunShell(std::vector<std::string> args, const int* input = nullptr) {
+// Starts the shell with its arguments (and `input` as its standard
+// input), its output dropped: the process id, or -1 when it could not
+// start.
+pid_t RunShell(std::vector<std::string> args, const int* input = nullptr) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (input) posix_spawn_file_actions_adddup2(&actions, *input, 0);
@@ -147,7 +148,7 @@ int RunShell(std::vector<std::string> args, const int* input = nullptr) {
   pid_t pid = -1;
   const int err = posix_spawn(&pid, SHELL, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  return err != 0 ? -1 : pid;
+  return err != 0 ? pid_t{-1} : pid;
 }
 
 // The program a command line starts with, when its first word names one
@@ -166,7 +167,7 @@ std::string PlainCommandName(std::string_view line) {
 // Whether the shell finds the command (a program on PATH, a path, or one of
 // its own commands).
 bool ShellFindsCommand(const std::string& name) {
-  const int pid = RunShell({"-c", "command -v -- \"$1\"", "sh", name});
+  const pid_t pid = RunShell({"-c", "command -v -- \"$1\"", "sh", name});
   if (pid < 0) return false;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -207,7 +208,7 @@ class SpoolerPrinter : public PrinterDevice {
   bool Start() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    const int pid = RunShell({"-c", command_}, &fds[0]);
+    const pid_t pid = RunShell({"-c", command_}, &fds[0]);
     ::close(fds[0]);
     if (pid < 0) {
       ::close(fds[1]);
